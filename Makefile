@@ -1,0 +1,49 @@
+# Entry points of the Morvantile repository. See README.md.
+SHELL := /bin/bash
+ROOT := $(abspath .)
+BUILD := $(ROOT)/build
+BIN := $(BUILD)/bin
+JOBS ?= $(shell nproc)
+CMAKE_GEN := -G Ninja
+WEB_DIST := $(ROOT)/web/app/dist
+
+.PHONY: deps build build-web build-desktop build-desktop-test build-server run test bench clean
+
+deps:
+	@scripts/install-deps
+
+# Web application first: the desktop program embeds its build output.
+build: deps build-web build-desktop build-server
+
+build-web:
+	@if [ -f web/app/package.json ]; then cd web/app && npm run --silent build; fi
+
+build-desktop: build-web
+	@cmake -S desktop -B $(BUILD)/desktop $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
+	  -DMORVANTILE_WEB_DIST=$(WEB_DIST) -DMORVANTILE_BIN_DIR=$(BIN) >/dev/null
+	@cmake --build $(BUILD)/desktop --parallel $(JOBS) --target morvantile
+
+# The test build of the shell: unit tests, and automation on for WebDriver.
+build-desktop-test: build-web
+	@cmake -S desktop -B $(BUILD)/desktop-test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DMORVANTILE_WEB_DIST=$(WEB_DIST) -DMORVANTILE_BIN_DIR=$(BUILD)/desktop-test/bin \
+	  -DMORVANTILE_AUTOMATION=ON -DMORVANTILE_TESTS=ON >/dev/null
+	@cmake --build $(BUILD)/desktop-test --parallel $(JOBS)
+
+build-server:
+	@if [ -f server/CMakeLists.txt ]; then \
+	  cmake -S server -B $(BUILD)/server $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DMORVANTILE_BIN_DIR=$(BIN) -DMORVANTILE_TESTS=ON >/dev/null && \
+	  cmake --build $(BUILD)/server --parallel $(JOBS); fi
+
+run: build
+	@scripts/run-local
+
+test: deps build-web build-desktop-test build-server
+	@scripts/run-tests
+
+bench: build build-desktop-test
+	@bench/run
+
+clean:
+	rm -rf $(BUILD) web/app/dist
