@@ -6,6 +6,9 @@ BIN := $(BUILD)/bin
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 WEB_DIST := $(ROOT)/web/app/dist
+# Where the desktop program finds the API; the web build and the shell must agree.
+WEB_ORIGIN ?= http://127.0.0.1:8787
+export MORVANTILE_WEB_ORIGIN := $(WEB_ORIGIN)
 
 .PHONY: deps build build-web build-desktop build-desktop-test build-server run test bench clean
 
@@ -20,13 +23,13 @@ build-web:
 
 build-desktop: build-web
 	@cmake -S desktop -B $(BUILD)/desktop $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
-	  -DMORVANTILE_WEB_DIST=$(WEB_DIST) -DMORVANTILE_BIN_DIR=$(BIN) >/dev/null
+	  -DMORVANTILE_WEB_DIST=$(WEB_DIST) -DMORVANTILE_WEB_ORIGIN=$(WEB_ORIGIN) -DMORVANTILE_BIN_DIR=$(BIN) >/dev/null
 	@cmake --build $(BUILD)/desktop --parallel $(JOBS) --target morvantile
 
 # The test build of the shell: unit tests, and automation on for WebDriver.
 build-desktop-test: build-web
 	@cmake -S desktop -B $(BUILD)/desktop-test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DMORVANTILE_WEB_DIST=$(WEB_DIST) -DMORVANTILE_BIN_DIR=$(BUILD)/desktop-test/bin \
+	  -DMORVANTILE_WEB_DIST=$(WEB_DIST) -DMORVANTILE_WEB_ORIGIN=$(WEB_ORIGIN) -DMORVANTILE_BIN_DIR=$(BUILD)/desktop-test/bin \
 	  -DMORVANTILE_AUTOMATION=ON -DMORVANTILE_TESTS=ON >/dev/null
 	@cmake --build $(BUILD)/desktop-test --parallel $(JOBS)
 
