@@ -1,0 +1,26 @@
+import { defineConfig } from 'vite';
+import solid from 'vite-plugin-solid';
+import { bundledLicences } from './build-plugins/bundled-licences';
+
+// The API origin the desktop program talks to. The API client reads it as
+// `import.meta.env.MORVANTILE_WEB_ORIGIN` (declared in src/main/build-constants.d.ts);
+// in a browser tab the client uses the page's own origin instead.
+const webOrigin = (process.env.MORVANTILE_WEB_ORIGIN || 'http://127.0.0.1:8787').replace(/\/+$/, '');
+
+export default defineConfig({
+  base: '/',
+  plugins: [solid(), bundledLicences()],
+  define: {
+    'import.meta.env.MORVANTILE_WEB_ORIGIN': JSON.stringify(webOrigin),
+  },
+  build: {
+    outDir: 'dist',
+    assetsDir: 'assets',
+    target: 'es2022',
+    modulePreload: { polyfill: true },
+    sourcemap: false,
+  },
+  server: {
+    proxy: { '/api': webOrigin },
+  },
+});
