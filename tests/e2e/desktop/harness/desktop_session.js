@@ -1,0 +1,228 @@
+// One running desktop program under test: its own X display, session bus,
+// home and XDG folders, a stand-in system browser, and a WebKitWebDriver
+// session driving its window. `close()` ends every process and removes the
+// folders, so each test starts from nothing and leaves nothing behind.
+import { mkdtemp, mkdir, readFile, rm, writeFile, chmod } from 'node:fs/promises';
+import { createServer } from 'node:net';
+import { spawn } from 'node:child_process';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import wd from 'selenium-webdriver';
+import { Executor, HttpClient } from 'selenium-webdriver/http/index.js';
+import { ChildProcessGroup, delay, waitFor } from './child_process_group.js';
+import { startVirtualDisplay } from './virtual_display.js';
+import { startSessionBus } from './session_bus.js';
+import { installSystemBrowserStandIn } from './system_browser_stand_in.js';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const repositoryRoot = path.resolve(here, '../../../..');
+
+// The program built around this folder's fixture site, and the web origin it
+// was built with (see the Makefile's build-desktop-test target).
+export const programPath = process.env.MORVANTILE_IT_PROGRAM ?? path.join(repositoryRoot, 'build/desktop-it/bin/morvantile');
+export const webOrigin = process.env.MORVANTILE_IT_WEB_ORIGIN ?? 'http://127.0.0.1:47811';
+export const fixtureSite = path.resolve(here, '../fixture-site');
+const xWindowsTool = process.env.MORVANTILE_IT_X_WINDOWS ?? path.join(repositoryRoot, 'build/desktop-it/tools/x_windows');
+
+export async function startDesktopSession({ args = [] } = {}) {
+  const processes = new ChildProcessGroup();
+  const root = await mkdtemp(path.join(tmpdir(), 'morvantile-it-'));
+  const session = new DesktopSession(processes, root);
+  try {
+    await session.start(args);
+    return session;
+  } catch (error) {
+    await session.close();
+    throw error;
+  }
+}
+
+class DesktopSession {
+  constructor(processes, root) {
+    this.processes = processes;
+    this.root = root;
+    this.home = path.join(root, 'home');
+    this.dataHome = path.join(root, 'data');
+    this.configHome = path.join(root, 'config');
+    this.driver = null;
+  }
+
+  async start(args) {
+    const runtimeDir = path.join(this.root, 'runtime');
+    for (const folder of [this.home, this.dataHome, this.configHome, path.join(this.root, 'cache'), runtimeDir]) {
+      await mkdir(folder, { recursive: true, mode: 0o700 });
+    }
+    const display = await startVirtualDisplay(this.processes);
+    this.env = {
+      PATH: process.env.PATH,
+      LANG: 'C.UTF-8',
+      HOME: this.home,
+      XDG_DATA_HOME: this.dataHome,
+      XDG_CONFIG_HOME: this.configHome,
+      XDG_CACHE_HOME: path.join(this.root, 'cache'),
+      XDG_RUNTIME_DIR: runtimeDir,
+      XDG_DATA_DIRS: '/usr/local/share:/usr/share',
+      XDG_CURRENT_DESKTOP: 'GNOME',
+      DISPLAY: display,
+      GDK_BACKEND: 'x11',
+      NO_AT_BRIDGE: '1',
+      LIBGL_ALWAYS_SOFTWARE: '1',
+    };
+    this.env.DBUS_SESSION_BUS_ADDRESS = await startSessionBus(this.processes, this.env);
+    this.browser = await installSystemBrowserStandIn(this);
+    Object.assign(this.env, this.browser.env);
+
+    // WebKitWebDriver starts the program through this wrapper, which keeps its
+    // output, its process id and its exit status where the test can read them.
+    this.launcher = path.join(this.root, 'launch-program');
+    this.outputFile = path.join(this.root, 'program-output');
+    this.pidFile = path.join(this.root, 'program-pid');
+    this.statusFile = path.join(this.root, 'program-status');
+    await writeFile(
+      this.launcher,
+      `#!/bin/sh\n'${programPath}' "$@" >>'${this.outputFile}' 2>&1 &\nchild=$!\necho $child >'${this.pidFile}'\nwait $child\necho $? >'${this.statusFile}'\n`,
+    );
+    await chmod(this.launcher, 0o755);
+
+    const port = await freeLoopbackPort();
+    const webDriver = this.processes.start('WebKitWebDriver', [`--port=${port}`], { env: this.env });
+    const serverUrl = `http://127.0.0.1:${port}`;
+    await waitFor('WebKitWebDriver to listen', async () => (await fetch(`${serverUrl}/status`)).ok, { timeoutMs: 15000 });
+    if (webDriver.exitCode !== null) throw new Error('WebKitWebDriver ended at start');
+
+    const capabilities = new wd.Capabilities({
+      'webkitgtk:browserOptions': { binary: this.launcher, args },
+    });
+    this.driver = await withTimeout(
+      wd.WebDriver.createSession(new Executor(new HttpClient(serverUrl)), capabilities),
+      45000,
+      'the WebDriver session to start the program',
+    );
+    await this.driver.manage().setTimeouts({ script: 15000, pageLoad: 20000, implicit: 0 });
+    await waitFor('the entry page to finish loading', () =>
+      this.driver.executeScript('return document.readyState === "complete" && window.firstPaintDone === true'),
+    );
+    this.appOrigin = new URL(await this.driver.getCurrentUrl()).origin;
+  }
+
+  // The page's address for a path on the app-private origin.
+  appUrl(pathAndQuery) {
+    return new URL(pathAndQuery, this.appOrigin + '/').href;
+  }
+
+  async programPid() {
+    return Number((await readFile(this.pidFile, 'utf8')).trim());
+  }
+
+  // Resolves with the program's exit status once it has ended.
+  async programExit(timeoutMs = 15000) {
+    const text = await waitFor('the program to exit', () => readFile(this.statusFile, 'utf8').catch(() => ''), { timeoutMs });
+    return Number(text.trim());
+  }
+
+  async programOutput() {
+    return readFile(this.outputFile, 'utf8').catch(() => '');
+  }
+
+  // The shell's log file: Morvantile.log in the logs folder of the
+  // application's data folder (whose name is the application identifier).
+  async logText() {
+    const { readdir } = await import('node:fs/promises');
+    for (const entry of await readdir(this.dataHome)) {
+      const text = await readFile(path.join(this.dataHome, entry, 'logs', 'Morvantile.log'), 'utf8').catch(() => null);
+      if (text !== null) return text;
+    }
+    return '';
+  }
+
+  // Starts the program a second time in the same session, outside WebDriver,
+  // and answers its exit status and output.
+  async startAgain(args, timeoutMs = 15000) {
+    const child = this.processes.start(programPath, args, { env: this.env, cwd: this.home });
+    let output = '';
+    child.stdout.on('data', (chunk) => (output += chunk));
+    child.stderr.on('data', (chunk) => (output += chunk));
+    const result = await withTimeout(child.exited, timeoutMs, 'the second start to exit');
+    return { ...result, output };
+  }
+
+  // Top-level X windows of this session's display with their map state.
+  async xWindows() {
+    const output = await runTool(xWindowsTool, ['list'], this.env);
+    return output
+      .split('\n')
+      .filter(Boolean)
+      .map((line) => {
+        const [id, state, ...name] = line.split(' ');
+        return { id, state, name: name.join(' ') };
+      });
+  }
+
+  async visibleWindows() {
+    return (await this.xWindows()).filter((window) => window.state === 'viewable');
+  }
+
+  // Asks the window to close the way a window manager's close button does.
+  async requestWindowClose(windowId) {
+    await runTool(xWindowsTool, ['close', windowId], this.env);
+  }
+
+  async openedUrls() {
+    return this.browser.openedUrls();
+  }
+
+  async close() {
+    if (this.driver) {
+      await withTimeout(this.driver.quit(), 10000, 'the WebDriver session to end').catch(() => {});
+      this.driver = null;
+    }
+    const pid = await this.programPid().catch(() => null);
+    if (pid) {
+      try {
+        process.kill(pid, 'SIGKILL');
+      } catch {
+        // already gone
+      }
+    }
+    await this.processes.stopAll();
+    await rm(this.root, { recursive: true, force: true, maxRetries: 3 });
+  }
+}
+
+function runTool(command, args, env) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(command, args, { env, stdio: ['ignore', 'pipe', 'pipe'] });
+    let stdout = '';
+    let stderr = '';
+    child.stdout.on('data', (chunk) => (stdout += chunk));
+    child.stderr.on('data', (chunk) => (stderr += chunk));
+    child.once('error', reject);
+    child.once('exit', (code) => (code === 0 ? resolve(stdout) : reject(new Error(`${command} ${args.join(' ')}: ${stderr}`))));
+  });
+}
+
+export function freeLoopbackPort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+export async function withTimeout(promise, ms, what) {
+  let timer;
+  const timeout = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`timed out after ${ms} ms waiting for ${what}`)), ms);
+  });
+  try {
+    return await Promise.race([promise, timeout]);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
+export { delay, waitFor };
