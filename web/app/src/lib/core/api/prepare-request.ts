@@ -1,0 +1,54 @@
+import { currentRoute } from "../telemetry/current-route";
+import { appVersion } from "./app-version";
+import { jsonBody } from "./json-body";
+import type { CallOptions, OperationDescriptor } from "./operation-descriptor";
+import { serialiseQuery } from "./query-string";
+import { mergeHeaders } from "./request-headers";
+import { sessionToken } from "./session-token";
+import { apiBaseUrl, fetchCredentials, inDesktopShell } from "./shell-connection";
+import { baggage, chooseTraceId, traceIdOf, traceparent } from "./trace-context";
+
+export interface PreparedRequest {
+  url: string;
+  init: RequestInit;
+  /** The trace id this request carries in its `traceparent`. */
+  traceId: string;
+}
+
+/** Fills a URL template's placeholders; one without a value stays as written. */
+export function fillPath(template: string, values: CallOptions["path"]): string {
+  return template.replace(/\{([^}]+)\}/g, (placeholder, name: string) => {
+    const value = values?.[name];
+    return value === null || value === undefined ? placeholder : encodeURIComponent(String(value));
+  });
+}
+
+/** Builds the fetch call for one operation: address, headers, body and credentials. */
+export async function prepareRequest(descriptor: OperationDescriptor, options: CallOptions): Promise<PreparedRequest> {
+  const headers = mergeHeaders(options.headers);
+  const sendsBody = descriptor.body && options.body !== undefined;
+  if (!sendsBody) headers.delete("Content-Type");
+  if (inDesktopShell()) {
+    const token = await sessionToken();
+    if (token) headers.set("Authorization", `Bearer ${token}`);
+  }
+  let traceId = traceIdOf(headers.get("traceparent"));
+  if (!headers.has("traceparent") || traceId === undefined) {
+    traceId = chooseTraceId(options.meta?.traceId);
+    headers.set("traceparent", traceparent(traceId));
+  }
+  headers.set("baggage", baggage(appVersion, inDesktopShell() ? "desktop" : "web", currentRoute()));
+  return {
+    url: apiBaseUrl() + fillPath(descriptor.path, options.path) + serialiseQuery(options.query),
+    init: {
+      method: descriptor.method,
+      headers,
+      body: sendsBody ? jsonBody(options.body) : undefined,
+      credentials: fetchCredentials(),
+      cache: "no-store",
+      redirect: "follow",
+      signal: options.signal,
+    },
+    traceId,
+  };
+}
