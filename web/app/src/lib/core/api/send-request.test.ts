@@ -30,10 +30,10 @@ async function failure(promise: Promise<unknown>): Promise<ApiRequestError> {
   return error as ApiRequestError;
 }
 
-let assign: ReturnType<typeof vi.fn>;
+let assign: ReturnType<typeof vi.fn<(url: string | URL) => void>>;
 beforeEach(() => {
   clearLeaving();
-  assign = vi.fn();
+  assign = vi.fn<(url: string | URL) => void>();
   vi.spyOn(window.location, "assign").mockImplementation(assign);
 });
 afterEach(() => history.replaceState(null, "", "/"));

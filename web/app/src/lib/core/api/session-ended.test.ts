@@ -19,10 +19,10 @@ describe("signInAddressFor", () => {
 });
 
 describe("endSession", () => {
-  let assign: ReturnType<typeof vi.fn>;
+  let assign: ReturnType<typeof vi.fn<(url: string | URL) => void>>;
   beforeEach(() => {
     clearLeaving();
-    assign = vi.fn();
+    assign = vi.fn<(url: string | URL) => void>();
     vi.spyOn(window.location, "assign").mockImplementation(assign);
     history.replaceState(null, "", "/goals/g1");
   });
