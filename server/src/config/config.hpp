@@ -1,0 +1,51 @@
+#pragma once
+// Start-up configuration: command-line flags, then `MORVANTILE_*` environment
+// variables, then defaults. Flags win over the environment.
+#include "config/mail_settings.hpp"
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace morvantile::config {
+
+struct Config {
+  std::string listen_host = "127.0.0.1";
+  unsigned short listen_port = 8787;
+  std::filesystem::path data_dir;
+  std::string database;        // "sqlite:PATH" or "postgresql://..."
+  std::string public_origin;   // origin used in e-mailed links, no trailing slash
+  std::filesystem::path web_root;
+  MailSettings mail;
+  std::vector<std::string> admin_emails;  // trimmed, lower case
+  std::string blobs = "local";            // where file bytes go
+  std::string assistant = "builtin";      // the assistant's responder
+  int threads = 8;                        // workers running handlers
+  std::chrono::milliseconds request_timeout{30000};
+
+  bool is_admin_email(const std::string& email) const;
+};
+
+class ConfigError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct ParseResult {
+  std::optional<Config> config;  // absent when --help was asked
+  std::string help;              // the usage text
+};
+
+using Environment = std::function<std::optional<std::string>(const std::string& name)>;
+
+Environment process_environment();
+// `program_dir` is the folder of the running program, for the default web root.
+// Throws ConfigError naming the wrong flag or value.
+ParseResult parse_config(const std::vector<std::string>& args, const Environment& env,
+                         const std::filesystem::path& program_dir);
+std::string usage_text();
+
+}  // namespace morvantile::config

@@ -1,0 +1,399 @@
+#include "http/http_server.hpp"
+
+#include "app/log.hpp"
+#include "http/request_pipeline.hpp"
+
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace morvantile::http {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace bhttp = boost::beast::http;
+using tcp = asio::ip::tcp;
+
+class Session;
+
+struct HttpServer::State {
+  State(const Router& router, ServerOptions opts)
+      : options(std::move(opts)),
+        pipeline(router, options.web_root ? std::optional<StaticSite>(StaticSite(*options.web_root)) : std::nullopt),
+        io(options.io_threads),
+        acceptor(io),
+        signals(io, SIGINT, SIGTERM),
+        workers(static_cast<std::size_t>(options.worker_threads)) {}
+
+  ServerOptions options;
+  RequestPipeline pipeline;
+  // Declared before the io context: handlers it still holds when destroyed
+  // end sessions, which unregister here.
+  std::atomic<bool> stopping{false};
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::map<Session*, std::weak_ptr<Session>> sessions;
+  unsigned short port = 0;
+  asio::io_context io;
+  tcp::acceptor acceptor;
+  asio::signal_set signals;
+  asio::thread_pool workers;
+
+  void accept();
+  void begin_stop();
+};
+
+class Session : public std::enable_shared_from_this<Session> {
+ public:
+  Session(tcp::socket socket, HttpServer::State& server)
+      : stream_(std::move(socket)), timer_(stream_.get_executor()), server_(server) {
+    beast::error_code error;
+    auto endpoint = stream_.socket().remote_endpoint(error);
+    if (!error) client_address_ = endpoint.address().to_string();
+  }
+
+  ~Session() {
+    std::lock_guard lock(server_.mutex);
+    server_.sessions.erase(this);
+    server_.changed.notify_all();
+  }
+
+  void start() {
+    {
+      std::lock_guard lock(server_.mutex);
+      server_.sessions.emplace(this, weak_from_this());
+    }
+    asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->read_header(); });
+  }
+
+  // On the session's strand: an idle connection closes now; a busy one closes
+  // after its answer.
+  auto executor() { return stream_.get_executor(); }
+
+  void close_if_idle() {
+    if (waiting_for_request_ && buffer_.size() == 0 && !(parser_ && parser_->got_some())) close();
+  }
+
+ private:
+  void read_header() {
+    if (server_.stopping) return close();
+    parser_.emplace();
+    parser_->header_limit(16 * 1024);
+    parser_->body_limit(default_body_limit);
+    waiting_for_request_ = true;
+    started_ = std::chrono::steady_clock::now();
+    arm_timer();
+    bhttp::async_read_header(stream_, buffer_, *parser_,
+                             [self = shared_from_this()](beast::error_code error, std::size_t) { self->on_header(error); });
+  }
+
+  void arm_timer() {
+    timed_out_ = false;
+    timer_.expires_after(server_.options.request_timeout);
+    timer_.async_wait([self = shared_from_this()](beast::error_code error) {
+      if (error) return;
+      self->timed_out_ = true;
+      beast::error_code ignored;
+      self->stream_.socket().cancel(ignored);
+    });
+  }
+
+  std::string trace_id() const {
+    auto& header = parser_->get();
+    auto it = header.find("traceparent");
+    return RequestPipeline::trace_id_for(it == header.end() ? std::nullopt
+                                                            : std::optional<std::string>(std::string(it->value())));
+  }
+
+  void on_header(beast::error_code error) {
+    waiting_for_request_ = false;
+    if (error) return on_read_error(error);
+    auto& header = parser_->get();
+    std::string target(header.target());
+    std::string path = target.substr(0, target.find('?'));
+    std::size_t limit = server_.pipeline.body_limit(std::string(header.method_string()), path);
+    auto length = parser_->content_length();
+    if (length && *length > limit) {
+      timer_.cancel();
+      return fail(Problem::too_large(limit), 413);
+    }
+    body_limit_ = limit;
+    parser_->body_limit(limit);
+    if (beast::iequals(header[bhttp::field::expect], "100-continue")) {
+      auto continue_line = std::make_shared<std::string>("HTTP/1.1 100 Continue\r\n\r\n");
+      asio::async_write(stream_, asio::buffer(*continue_line),
+                        [self = shared_from_this(), continue_line](beast::error_code error, std::size_t) {
+                          if (error) return self->close();
+                          self->read_body();
+                        });
+      return;
+    }
+    read_body();
+  }
+
+  void read_body() {
+    bhttp::async_read(stream_, buffer_, *parser_,
+                      [self = shared_from_this()](beast::error_code error, std::size_t) { self->on_body(error); });
+  }
+
+  void on_read_error(beast::error_code error) {
+    timer_.cancel();
+    bool some = buffer_.size() > 0 || (parser_ && parser_->got_some());
+    if (error == bhttp::error::end_of_stream || error == asio::error::eof ||
+        error == asio::error::connection_reset || (!some && (timed_out_ || error == asio::error::operation_aborted)))
+      return close();
+    if (timed_out_) return fail(Problem(408, "timeout", "Request timeout", "The request took too long to arrive."), 408);
+    if (error == bhttp::error::header_limit)
+      return fail(Problem(431, "too_large", "Headers too large", "The request headers are too large."), 431);
+    if (error == asio::error::operation_aborted) return close();
+    fail(Problem::bad_request("The request could not be read as HTTP/1.1."), 400);
+  }
+
+  void on_body(beast::error_code error) {
+    if (error == bhttp::error::body_limit) {
+      timer_.cancel();
+      return fail(Problem::too_large(body_limit_), 413);
+    }
+    if (error) return on_read_error(error);
+    timer_.cancel();
+    auto message = parser_->release();
+    keep_alive_ = message.keep_alive();
+    auto request = std::make_shared<Request>();
+    try {
+      *request = Request::from_target(std::string(message.method_string()), std::string(message.target()));
+    } catch (const Problem& problem) {
+      return fail(problem, problem.status());
+    }
+    for (const auto& field : message) request->headers.emplace(std::string(field.name_string()), std::string(field.value()));
+    request->parse_cookies();
+    request->body = std::move(message.body());
+    request->client_address = client_address_;
+    asio::post(server_.workers, [self = shared_from_this(), request] { self->handle(request); });
+  }
+
+  // On a worker thread.
+  void handle(const std::shared_ptr<Request>& request) {
+    Response response = server_.pipeline.handle(*request);
+    if (response.stream) {
+      stream_answer(*request, response);
+      RequestPipeline::log_request(request->method, request->path, response.status,
+                                   std::chrono::steady_clock::now() - started_, request->trace_id);
+      asio::post(stream_.get_executor(), [self = shared_from_this()] { self->close(); });
+      return;
+    }
+    RequestPipeline::log_request(request->method, request->path, response.status,
+                                 std::chrono::steady_clock::now() - started_, request->trace_id);
+    bool head = request->method == "HEAD";
+    asio::post(stream_.get_executor(), [self = shared_from_this(), response = std::move(response), head]() mutable {
+      self->write(std::move(response), head);
+    });
+  }
+
+  static void copy_headers(const Response& response, bhttp::fields& fields) {
+    for (const auto& [name, value] : response.headers) fields.insert(name, value);
+  }
+
+  void write(Response response, bool head) {
+    auto message = std::make_shared<bhttp::response<bhttp::string_body>>();
+    message->version(11);
+    message->result(static_cast<unsigned>(response.status));
+    copy_headers(response, *message);
+    bool keep = keep_alive_ && !server_.stopping;
+    message->keep_alive(keep);
+    bool no_body = response.status == 204 || response.status == 304 || (response.status >= 100 && response.status < 200);
+    if (head) {
+      message->content_length(response.body.size());
+    } else if (!no_body) {
+      message->body() = std::move(response.body);
+      message->prepare_payload();
+    }
+    timer_.expires_after(server_.options.request_timeout);  // a client that never reads its answer
+    timer_.async_wait([self = shared_from_this()](beast::error_code error) {
+      if (!error) self->close();
+    });
+    auto on_written = [self = shared_from_this(), message, keep](beast::error_code error, std::size_t) {
+      self->timer_.cancel();
+      if (error || !keep) return self->close();
+      self->read_header();
+    };
+    if (head) {
+      auto serializer = std::make_shared<bhttp::response_serializer<bhttp::string_body>>(*message);
+      bhttp::async_write_header(stream_, *serializer,
+                                [serializer, on_written](beast::error_code error, std::size_t n) { on_written(error, n); });
+    } else {
+      bhttp::async_write(stream_, *message, on_written);
+    }
+  }
+
+  // Writes a chunked answer from the worker thread; nothing else uses the
+  // socket meanwhile.
+  class SocketChunkWriter : public ChunkWriter {
+   public:
+    SocketChunkWriter(tcp::socket& socket, const std::atomic<bool>& stopping) : socket_(socket), stopping_(stopping) {}
+    bool write(std::string_view data) override {
+      if (failed_ || stopping_) return false;
+      if (data.empty()) return true;
+      beast::error_code error;
+      asio::write(socket_, bhttp::make_chunk(asio::buffer(data.data(), data.size())), error);
+      failed_ = static_cast<bool>(error);
+      return !failed_;
+    }
+    void finish() {
+      if (failed_) return;
+      beast::error_code error;
+      asio::write(socket_, bhttp::make_chunk_last(), error);
+    }
+
+   private:
+    tcp::socket& socket_;
+    const std::atomic<bool>& stopping_;
+    bool failed_ = false;
+  };
+
+  void stream_answer(const Request& request, Response& response) {
+    bhttp::response<bhttp::empty_body> message;
+    message.version(11);
+    message.result(static_cast<unsigned>(response.status));
+    copy_headers(response, message);
+    message.keep_alive(false);
+    message.chunked(true);
+    bhttp::response_serializer<bhttp::empty_body> serializer(message);
+    beast::error_code error;
+    auto& socket = stream_.socket();
+    bhttp::write_header(socket, serializer, error);
+    if (error || request.method == "HEAD") return;
+    SocketChunkWriter writer(socket, server_.stopping);
+    try {
+      response.stream(writer);
+    } catch (const std::exception& failure) {
+      app::log_error("stream failed trace=" + request.trace_id + ": " + failure.what());
+    }
+    writer.finish();
+  }
+
+  void fail(const Problem& problem, int status) {
+    std::string trace = trace_id();
+    Response response = RequestPipeline::problem_response(problem, trace);
+    std::string method(parser_->get().method_string());
+    std::string target(parser_->get().target());
+    RequestPipeline::log_request(method.empty() ? "-" : method, target.substr(0, target.find('?')), status,
+                                 std::chrono::steady_clock::now() - started_, trace);
+    keep_alive_ = false;
+    write(std::move(response), false);
+  }
+
+  void close() {
+    timer_.cancel();
+    beast::error_code ignored;
+    stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    stream_.socket().close(ignored);
+  }
+
+  beast::tcp_stream stream_;
+  asio::steady_timer timer_;
+  HttpServer::State& server_;
+  beast::flat_buffer buffer_;
+  std::optional<bhttp::request_parser<bhttp::string_body>> parser_;
+  std::string client_address_;
+  std::chrono::steady_clock::time_point started_;
+  std::size_t body_limit_ = default_body_limit;
+  bool keep_alive_ = false;
+  bool waiting_for_request_ = false;
+  bool timed_out_ = false;
+};
+
+void HttpServer::State::accept() {
+  acceptor.async_accept(asio::make_strand(io), [this](beast::error_code error, tcp::socket socket) {
+    if (error) {
+      if (stopping || error == asio::error::operation_aborted) return;
+      app::log_warn("accept failed: " + error.message());
+    } else {
+      socket.set_option(tcp::no_delay(true));
+      std::make_shared<Session>(std::move(socket), *this)->start();
+    }
+    if (!stopping) accept();
+  });
+}
+
+void HttpServer::State::begin_stop() {
+  if (stopping.exchange(true)) return;
+  asio::post(io, [this] {
+    beast::error_code ignored;
+    acceptor.close(ignored);
+    signals.cancel(ignored);
+    std::lock_guard lock(mutex);
+    for (auto& [raw, weak] : sessions)
+      if (auto session = weak.lock())
+        asio::post(session->executor(), [session] { session->close_if_idle(); });
+    changed.notify_all();
+  });
+}
+
+HttpServer::HttpServer(const Router& router, ServerOptions options)
+    : state_(std::make_unique<State>(router, std::move(options))) {}
+
+HttpServer::~HttpServer() {
+  stop();
+  state_->workers.join();
+}
+
+void HttpServer::listen() {
+  auto& s = *state_;
+  beast::error_code error;
+  auto address = asio::ip::make_address(s.options.host, error);
+  if (error) throw std::runtime_error("cannot listen on " + s.options.host + ": not an IP address");
+  tcp::endpoint endpoint(address, s.options.port);
+  s.acceptor.open(endpoint.protocol(), error);
+  if (!error) s.acceptor.set_option(asio::socket_base::reuse_address(true), error);
+  if (!error) s.acceptor.bind(endpoint, error);
+  if (!error) s.acceptor.listen(asio::socket_base::max_listen_connections, error);
+  if (error) {
+    std::string where = s.options.host + ":" + std::to_string(s.options.port);
+    if (error == asio::error::address_in_use)
+      throw std::runtime_error("cannot listen on " + where + ": the port is in use (another server running?)");
+    throw std::runtime_error("cannot listen on " + where + ": " + error.message());
+  }
+  s.port = s.acceptor.local_endpoint().port();
+}
+
+unsigned short HttpServer::port() const { return state_->port; }
+
+void HttpServer::run() {
+  auto& s = *state_;
+  s.signals.async_wait([this](beast::error_code error, int) {
+    if (!error) {
+      app::log_info("stopping: finishing requests in progress");
+      state_->begin_stop();
+    }
+  });
+  s.accept();
+  std::vector<std::thread> threads;
+  for (int i = 0; i < s.options.io_threads; ++i) threads.emplace_back([&s] { s.io.run(); });
+  {
+    // Wait for a stop, then for the connections to finish (within the grace time).
+    std::unique_lock lock(s.mutex);
+    s.changed.wait(lock, [&] { return s.stopping.load(); });
+    s.changed.wait_for(lock, s.options.shutdown_grace, [&] { return s.sessions.empty(); });
+  }
+  s.io.stop();
+  for (auto& thread : threads) thread.join();
+  s.workers.join();
+}
+
+void HttpServer::stop() { state_->begin_stop(); }
+
+}  // namespace morvantile::http

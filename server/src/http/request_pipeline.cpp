@@ -1,0 +1,98 @@
+#include "http/request_pipeline.hpp"
+
+#include "app/log.hpp"
+#include "http/cors.hpp"
+#include "http/trace_context.hpp"
+#include "store/store_error.hpp"
+
+namespace morvantile::http {
+
+bool is_api_path(std::string_view path) { return path == "/api" || path.rfind("/api/", 0) == 0; }
+
+RequestPipeline::RequestPipeline(const Router& router, std::optional<StaticSite> site)
+    : router_(router), site_(std::move(site)) {}
+
+std::size_t RequestPipeline::body_limit(std::string_view method, std::string_view path) const {
+  if (!is_api_path(path)) return 0;
+  auto match = router_.match(method, path);
+  return match.route ? match.route->options.body_limit : default_body_limit;
+}
+
+std::string RequestPipeline::trace_id_for(const std::optional<std::string>& traceparent) {
+  if (traceparent)
+    if (auto id = trace_id_from_traceparent(*traceparent)) return *id;
+  return fresh_trace_id();
+}
+
+Response RequestPipeline::problem_response(const Problem& problem, const std::string& trace_id) {
+  Response response = Response::json(problem.body(trace_id), problem.status());
+  response.headers.front().second = "application/problem+json";
+  return response;
+}
+
+void RequestPipeline::log_request(std::string_view method, std::string_view path, int status,
+                                  std::chrono::steady_clock::duration duration, std::string_view trace_id) {
+  auto micros = std::chrono::duration_cast<std::chrono::microseconds>(duration).count();
+  std::string line = std::string(method) + " " + std::string(path) + " " + std::to_string(status) + " " +
+                     std::to_string(micros / 1000) + "." + std::to_string(micros % 1000 / 100) + "ms trace=" +
+                     std::string(trace_id);
+  app::log_info(line);
+}
+
+Response RequestPipeline::route(Request& request) const {
+  if (is_preflight(request)) return preflight_response(request);
+  if (is_api_path(request.path)) {
+    auto match = router_.match(request.method, request.path);
+    if (!match.route) {
+      if (match.allowed.empty()) throw Problem::not_found("There is no such API operation.");
+      std::string allow;
+      for (const auto& method : match.allowed) allow += (allow.empty() ? "" : ", ") + method;
+      Response response = problem_response(
+          Problem(405, "method_not_allowed", "Method not allowed", request.method + " is not allowed here.")
+              .with("allow", match.allowed),
+          request.trace_id);
+      response.header("Allow", allow);
+      return response;
+    }
+    Response response = router_.dispatch(match, request);
+    response.header("Cache-Control", response.header_value("Cache-Control").value_or("no-store"));
+    return response;
+  }
+  if (request.method != "GET" && request.method != "HEAD") {
+    Response response = problem_response(
+        Problem(405, "method_not_allowed", "Method not allowed", request.method + " is not allowed here.")
+            .with("allow", nlohmann::json::array({"GET", "HEAD"})),
+        request.trace_id);
+    response.header("Allow", "GET, HEAD");
+    return response;
+  }
+  if (!site_) throw Problem::not_found();
+  return site_->serve(request);
+}
+
+Response RequestPipeline::handle(Request& request) const {
+  if (request.trace_id.empty()) request.trace_id = trace_id_for(request.header("traceparent"));
+  Response response;
+  try {
+    response = route(request);
+  } catch (const Problem& problem) {
+    response = problem_response(problem, request.trace_id);
+  } catch (const store::StoreError& error) {
+    bool unavailable = error.kind() == store::StoreError::Kind::unavailable;
+    app::log_error(std::string(unavailable ? "database unavailable" : "database error") + " trace=" + request.trace_id +
+                   ": " + error.what());
+    response = problem_response(unavailable ? Problem::unavailable("The database cannot be reached. Try again in a moment.")
+                                            : Problem::internal(),
+                                request.trace_id);
+  } catch (const std::exception& error) {
+    app::log_error("request failed trace=" + request.trace_id + ": " + error.what());
+    response = problem_response(Problem::internal(), request.trace_id);
+  } catch (...) {
+    app::log_error("request failed trace=" + request.trace_id);
+    response = problem_response(Problem::internal(), request.trace_id);
+  }
+  add_cors_headers(request, response);
+  return response;
+}
+
+}  // namespace morvantile::http

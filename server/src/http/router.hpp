@@ -1,0 +1,63 @@
+#pragma once
+// Routes by method and path template (`/api/notes/{noteId}`), as written in the
+// API contract. The route table is readable so the contract test can compare.
+#include "http/authenticator.hpp"
+#include "http/request.hpp"
+#include "http/response.hpp"
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvantile::http {
+
+using Handler = std::function<Response(Request&)>;
+
+enum class Access { public_route, signed_in };
+
+inline constexpr std::size_t default_body_limit = 1024 * 1024;
+
+struct RouteOptions {
+  std::size_t body_limit = default_body_limit;  // bytes of request body accepted
+};
+
+struct Route {
+  std::string method;
+  std::string path_template;
+  Access access;
+  Handler handler;
+  RouteOptions options;
+};
+
+struct RouteMatch {
+  const Route* route = nullptr;             // null: no route for this method
+  std::map<std::string, std::string> params;
+  std::vector<std::string> allowed;         // methods of the path when `route` is null
+};
+
+class Router {
+ public:
+  // Throws std::logic_error on a duplicate method and template, or a bad template.
+  void add(std::string method, std::string path_template, Access access, Handler handler,
+           RouteOptions options = {});
+
+  RouteMatch match(std::string_view method, std::string_view path) const;
+  const std::vector<Route>& routes() const { return routes_; }
+
+  void set_authenticator(std::shared_ptr<Authenticator> authenticator);
+  Authenticator* authenticator() const { return authenticator_.get(); }
+
+  // Runs the matched route: authentication for non-public routes, then the
+  // handler. Problems and other exceptions propagate to the caller.
+  Response dispatch(const RouteMatch& match, Request& request) const;
+
+ private:
+  std::vector<Route> routes_;
+  std::shared_ptr<Authenticator> authenticator_;
+};
+
+}  // namespace morvantile::http
