@@ -1,0 +1,19 @@
+#pragma once
+// Sends messages through an SMTP server with libcurl. With a user name, a plain
+// `smtp://` connection must upgrade to TLS (STARTTLS) or the send fails, so a
+// password never crosses the network in the clear.
+#include "mail/mailer.hpp"
+
+namespace morvantile::mail {
+
+class SmtpMailer final : public Mailer {
+ public:
+  explicit SmtpMailer(config::MailSettings settings);
+  void send(const MailMessage& message) override;
+  bool is_local() const override { return false; }
+
+ private:
+  config::MailSettings settings_;
+};
+
+}  // namespace morvantile::mail
