@@ -1,6 +1,6 @@
 import { defineConfig } from 'vite';
 import solid from 'vite-plugin-solid';
-import { bundledLicences } from './build-plugins/bundled-licences';
+import { bundledLicences } from './build-plugins/bundled-licences.ts';
 
 // The API origin the desktop program talks to. The API client reads it as
 // `import.meta.env.MORVANTILE_WEB_ORIGIN` (declared in src/main/build-constants.d.ts);
@@ -12,6 +12,7 @@ export default defineConfig({
   plugins: [solid(), bundledLicences()],
   define: {
     'import.meta.env.MORVANTILE_WEB_ORIGIN': JSON.stringify(webOrigin),
+    'import.meta.env.MORVANTILE_PUBLIC_SITE': JSON.stringify(process.env.MORVANTILE_PUBLIC_SITE ?? ''),
   },
   build: {
     outDir: 'dist',

@@ -1,0 +1,32 @@
+import { Route, Router } from '@solidjs/router';
+import { ErrorBoundary, type JSX } from 'solid-js';
+import { LiveAnnouncer } from '../ui/announce/announce';
+import { ConfirmDialogHost } from '../ui/confirm/ConfirmDialogHost';
+import { ThemeProvider } from '../ui/theme/ThemeProvider';
+import { NavigationProgress } from './NavigationProgress';
+import { RootErrorScreen } from './RootErrorScreen';
+import { RouteTracker } from './RouteTracker';
+import { RouteView } from './routing/RouteView';
+
+function RouterRoot(props: { children?: JSX.Element }) {
+  return (
+    <>
+      <RouteTracker />
+      <NavigationProgress />
+      <ErrorBoundary fallback={(error) => <RootErrorScreen error={error} />}>{props.children}</ErrorBoundary>
+      <LiveAnnouncer />
+      <ConfirmDialogHost />
+    </>
+  );
+}
+
+/** The application tree: theme, router, and the pieces every page shares. */
+export function App() {
+  return (
+    <ThemeProvider>
+      <Router root={RouterRoot}>
+        <Route path="*all" component={RouteView} />
+      </Router>
+    </ThemeProvider>
+  );
+}

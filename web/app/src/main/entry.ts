@@ -1,0 +1,8 @@
+// The entry script: make sure Temporal exists, then load and start the application.
+async function boot(): Promise<void> {
+  if (!('Temporal' in globalThis)) await import('temporal-polyfill/global');
+  const { start } = await import('./start');
+  start();
+}
+
+void boot();

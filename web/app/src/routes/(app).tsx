@@ -1,0 +1,17 @@
+import { createAsync, useLocation, useNavigate } from '@solidjs/router';
+import { createEffect, Show, type JSX } from 'solid-js';
+import { signedInAccount } from '../main/session/signed-in-account';
+import { AppLayout } from '../ui/layout/AppLayout';
+
+/** Every page inside is for signed-in users; others are sent to sign in first. */
+export default function SignedInFrame(props: { children?: JSX.Element }) {
+  const account = createAsync(() => signedInAccount());
+  const location = useLocation();
+  const navigate = useNavigate();
+  createEffect(() => {
+    if (account() === null) {
+      navigate(`/login?next=${encodeURIComponent(location.pathname + location.search)}`, { replace: true });
+    }
+  });
+  return <Show when={account()}>{(current) => <AppLayout account={current()}>{props.children}</AppLayout>}</Show>;
+}

@@ -1,0 +1,113 @@
+import { Dialog } from '@kobalte/core/dialog';
+import {
+  closestCenter, createSortable, DragDropProvider, DragDropSensors, SortableProvider, type DragEvent,
+} from '@thisbeyond/solid-dnd';
+import Plus from 'lucide-solid/icons/plus';
+import SettingsIcon from 'lucide-solid/icons/settings';
+import X from 'lucide-solid/icons/x';
+import { createSignal, For, Show } from 'solid-js';
+import type { Account } from '../../main/session/account';
+import { changeSettings, shownSettings } from '../../main/session/signed-in-account';
+import { AppIcon } from '../icons/app-icon';
+import type { AppEntry } from '../layout/app-list';
+import { Button } from '../page/Button';
+import { EmptyState } from '../page/EmptyState';
+import { PageContainer } from '../page/PageContainer';
+import { addableTiles, dashboardTiles, moveTile } from './dashboard-tiles';
+
+function Tile(props: { entry: AppEntry; editing: boolean; draggable: boolean; onRemove: () => void }) {
+  const sortable = props.draggable ? createSortable(props.entry.href) : null;
+  return (
+    <li class="tile" classList={{ editing: props.editing }} ref={(el: HTMLLIElement) => sortable?.(el)}>
+      <a href={props.entry.href} class="tile-link">
+        <span class="tile-label"><AppIcon name={props.entry.icon} /> {props.entry.label}</span>
+        <span class="tile-description">{props.entry.description}</span>
+      </a>
+      <Show when={props.editing}>
+        <Button class="tile-remove" variant="ghost" size="icon-sm" label={`Remove ${props.entry.label} from the dashboard`} onClick={props.onRemove}>
+          <X size={16} aria-hidden="true" />
+        </Button>
+      </Show>
+    </li>
+  );
+}
+
+export function Dashboard(props: { account: Account }) {
+  const [editing, setEditing] = createSignal(false);
+  const [adding, setAdding] = createSignal(false);
+  const settings = () => shownSettings(props.account);
+  const stored = () => settings().dashboard?.tiles;
+  const tiles = () => dashboardTiles(stored());
+  const reorderable = () => editing() && settings().dashboard?.reorderable !== false;
+
+  const write = (next: string[]) =>
+    changeSettings(props.account, (copy) => {
+      copy.dashboard = { ...copy.dashboard, tiles: next };
+    }).catch(() => undefined);
+  const remove = (href: string) => write(tiles().map((t) => t.href).filter((h) => h !== href));
+  const add = (href: string) => write([...tiles().map((t) => t.href), href]);
+  const onDragEnd = ({ draggable, droppable }: DragEvent) => {
+    if (!draggable || !droppable || draggable.id === droppable.id) return;
+    write(moveTile(stored(), String(draggable.id), tiles().findIndex((t) => t.href === droppable.id)));
+  };
+  const customize = () => (
+    <Button onClick={() => setEditing(true)}><SettingsIcon size={16} aria-hidden="true" /> Customize dashboard</Button>
+  );
+
+  return (
+    <PageContainer>
+      <div class="page-title-row">
+        <h1 class="page-title">Modules</h1>
+        <Show when={editing()} fallback={customize()}>
+          <Button variant="primary" onClick={() => setEditing(false)}>Done</Button>
+        </Show>
+      </div>
+      <Show
+        when={tiles().length > 0 || editing()}
+        fallback={<EmptyState message="Nothing on your dashboard." description="Add the modules you use most." action={customize()} />}
+      >
+        <DragDropProvider onDragEnd={onDragEnd} collisionDetector={closestCenter}>
+          <DragDropSensors />
+          <ul class="tiles">
+            <SortableProvider ids={tiles().map((t) => t.href)}>
+              {/* Re-created when dragging turns on or off, since a tile is made draggable once. */}
+              <Show when={reorderable() ? 'drag' : 'still'} keyed>
+                {(mode) => (
+                  <For each={tiles()}>
+                    {(entry) => <Tile entry={entry} editing={editing()} draggable={mode === 'drag'} onRemove={() => remove(entry.href)} />}
+                  </For>
+                )}
+              </Show>
+            </SortableProvider>
+            <Show when={editing() && addableTiles(stored()).length > 0}>
+              <li><button type="button" class="tile-add" onClick={() => setAdding(true)}><Plus size={18} aria-hidden="true" /> Add to dashboard</button></li>
+            </Show>
+          </ul>
+        </DragDropProvider>
+      </Show>
+      <Dialog open={adding()} onOpenChange={setAdding}>
+        <Dialog.Portal>
+          <Dialog.Overlay class="dialog-overlay" />
+          <div class="dialog-positioner">
+            <Dialog.Content class="dialog">
+              <Dialog.Title class="dialog-title">Add to dashboard</Dialog.Title>
+              <ul class="tiles">
+                <For each={addableTiles(stored())}>
+                  {(entry) => (
+                    <li>
+                      <button type="button" class="tile-link tile-add-choice" onClick={() => { add(entry.href); setAdding(false); }}>
+                        <span class="tile-label"><AppIcon name={entry.icon} /> {entry.label}</span>
+                        <span class="tile-description">{entry.description}</span>
+                      </button>
+                    </li>
+                  )}
+                </For>
+              </ul>
+              <div class="dialog-actions"><Dialog.CloseButton class="btn btn-secondary btn-md">Close</Dialog.CloseButton></div>
+            </Dialog.Content>
+          </div>
+        </Dialog.Portal>
+      </Dialog>
+    </PageContainer>
+  );
+}

@@ -1,0 +1,84 @@
+import type { FieldValues, FormStore, ResponseData } from '@modular-forms/solid';
+import { A, useBeforeLeave } from '@solidjs/router';
+import { onCleanup, onMount, Show, type JSX } from 'solid-js';
+import { ask, LEAVE_QUESTION } from '../confirm/ask';
+import { buttonClass } from '../page/Button';
+import type { BackLink } from '../page/PageHeader';
+import { PageContainer } from '../page/PageContainer';
+import { PageHeader } from '../page/PageHeader';
+import { KitForm } from './KitForm';
+import { isLeaving } from '../../lib/core/api/page-leave';
+
+const FIRST_INPUT =
+  'input:not([type="hidden"]):not([type="checkbox"]):not([type="radio"]):not([disabled]), textarea:not([disabled]), select:not([disabled]), [contenteditable="true"], .cm-content';
+
+/** Puts focus on the page's first text entry when nothing else has it. */
+export function focusFirstInput(container: HTMLElement): void {
+  const active = document.activeElement;
+  if (active && active !== document.body && active.id !== 'main' && active !== container) return;
+  const first = [...container.querySelectorAll<HTMLElement>(FIRST_INPUT)].find((el) => !el.closest('[hidden]'));
+  first?.focus({ preventScroll: true });
+}
+
+/** A whole create or edit page: header, sections, footer, leave guard. */
+export function FormPage<T extends FieldValues>(props: {
+  form: FormStore<T, ResponseData>;
+  onSubmit: (values: T) => unknown;
+  back: BackLink;
+  title: string;
+  description?: JSX.Element;
+  aside?: JSX.Element;
+  secondaryActions?: JSX.Element;
+  submitLabel: string;
+  trackName?: string;
+  submitDisabled?: boolean;
+  children: JSX.Element;
+}) {
+  let container: HTMLDivElement | undefined;
+  const unsaved = () => props.form.dirty && !props.form.submitting;
+
+  useBeforeLeave((event) => {
+    if (event.defaultPrevented || !unsaved()) return;
+    event.preventDefault();
+    void ask(LEAVE_QUESTION).then((leave) => {
+      if (leave) event.retry(true);
+    });
+  });
+
+  const onBeforeUnload = (event: BeforeUnloadEvent) => {
+    if (!unsaved() || isLeaving()) return;
+    event.preventDefault();
+    event.returnValue = '';
+  };
+  window.addEventListener('beforeunload', onBeforeUnload);
+  onCleanup(() => window.removeEventListener('beforeunload', onBeforeUnload));
+  onMount(() => requestAnimationFrame(() => container && focusFirstInput(container)));
+
+  return (
+    <div ref={container}>
+      <PageContainer>
+        <PageHeader title={props.title} back={props.back} description={props.description} />
+        <KitForm of={props.form} onSubmit={props.onSubmit} class="form-page">
+          <div class="form-page-body" classList={{ 'with-aside': !!props.aside }}>
+            <div class="form-page-sections">{props.children}</div>
+            <Show when={props.aside}><aside class="form-page-aside">{props.aside}</aside></Show>
+          </div>
+          <footer class="form-page-footer">
+            <div class="row-wrap">{props.secondaryActions}</div>
+            <div class="row-wrap">
+              <A href={props.back.href} class={buttonClass('secondary')}>Cancel</A>
+              <button
+                type="submit"
+                class={buttonClass('primary')}
+                disabled={props.form.submitting || props.submitDisabled}
+                data-track={props.trackName}
+              >
+                {props.form.submitting ? 'Saving…' : props.submitLabel}
+              </button>
+            </div>
+          </footer>
+        </KitForm>
+      </PageContainer>
+    </div>
+  );
+}

@@ -1,0 +1,103 @@
+import { DropdownMenu } from '@kobalte/core/dropdown-menu';
+import { useLocation, useNavigate } from '@solidjs/router';
+import BookOpen from 'lucide-solid/icons/book-open';
+import Monitor from 'lucide-solid/icons/monitor';
+import Moon from 'lucide-solid/icons/moon';
+import PanelLeftClose from 'lucide-solid/icons/panel-left-close';
+import PanelLeftOpen from 'lucide-solid/icons/panel-left-open';
+import Settings from 'lucide-solid/icons/settings';
+import Shield from 'lucide-solid/icons/shield';
+import Sun from 'lucide-solid/icons/sun';
+import UserIcon from 'lucide-solid/icons/user';
+import { createSignal, Show } from 'solid-js';
+import { Dynamic } from 'solid-js/web';
+import { canAdminister, type Account } from '../../main/session/account';
+import { changeSettings, shownSettings } from '../../main/session/signed-in-account';
+import { Mark } from '../icons/Mark';
+import { Button } from '../page/Button';
+import { nextThemePreference, themeButtonLabel } from '../theme/theme-preference';
+import { useTheme } from '../theme/ThemeProvider';
+import { MainNavigation } from './MainNavigation';
+import { NavLink } from './NavLink';
+import { moveApp, visibleApps } from './navigation-order';
+
+const THEME_ICONS = { light: Sun, dark: Moon, system: Monitor } as const;
+
+/** The documentation page for the section a path lies in. */
+export function docsPathFor(path: string): string {
+  const section = path.split('/').filter(Boolean)[0]?.toLowerCase();
+  return !section || section === 'docs' || section === 'account' || section === 'admin' ? '/docs' : `/docs/${section}`;
+}
+
+function ThemeButton(props: { withText?: boolean }) {
+  const theme = useTheme();
+  const label = () => themeButtonLabel(theme.preference());
+  const cycle = () => theme.setPreference(nextThemePreference(theme.preference()));
+  return (
+    <Button variant="ghost" size={props.withText ? 'md' : 'icon'} label={label()} onClick={cycle} class="sidebar-button">
+      <Dynamic component={THEME_ICONS[theme.preference()]} size={18} aria-hidden="true" />
+      <Show when={props.withText}><span class="nav-label">Theme</span></Show>
+    </Button>
+  );
+}
+
+export function Sidebar(props: { account: Account }) {
+  const location = useLocation();
+  const navigate = useNavigate();
+  const theme = useTheme();
+  const [collapsed, setCollapsed] = createSignal(false);
+  const settings = () => shownSettings(props.account);
+  const apps = () => visibleApps(settings().navigation?.order, settings().hiddenApps);
+  const admin = () => canAdminister(props.account);
+  const moreActive = () => /^\/(account|admin|docs)(\/|$)/i.test(location.pathname);
+
+  const move = (href: string, to: number) => {
+    const order = moveApp(settings().navigation?.order, settings().hiddenApps, href, to);
+    changeSettings(props.account, (copy) => {
+      copy.navigation = { ...copy.navigation, order };
+    }).catch(() => undefined);
+  };
+
+  return (
+    <aside class="sidebar" data-collapsed={collapsed() ? '' : undefined}>
+      <a href="/" class="sidebar-logo"><Mark /> <span class="nav-label">Morvantile</span></a>
+      <MainNavigation apps={apps()} reorderable={settings().navigation?.reorderable !== false} onMove={move} />
+      <div class="sidebar-end">
+        <Show when={admin()}>
+          <nav aria-label="Admin">
+            <NavLink href="/admin" class="nav-link" title="Admin"><Shield size={18} aria-hidden="true" /><span class="nav-label">Admin</span></NavLink>
+          </nav>
+        </Show>
+        <NavLink href="/account" class="nav-link" title={props.account.email} aria-label={`Account (${props.account.email})`}>
+          <UserIcon size={18} aria-hidden="true" /><span class="nav-label">Account</span>
+        </NavLink>
+        <NavLink href="/account/settings" class="nav-link" title="Settings"><Settings size={18} aria-hidden="true" /><span class="nav-label">Settings</span></NavLink>
+        <a href={docsPathFor(location.pathname)} class="nav-link" title="Docs"><BookOpen size={18} aria-hidden="true" /><span class="nav-label">Docs</span></a>
+        <ThemeButton />
+        <Button variant="ghost" size="icon" class="sidebar-button" label={collapsed() ? 'Expand navigation' : 'Collapse navigation'} onClick={() => setCollapsed(!collapsed())}>
+          <Show when={collapsed()} fallback={<PanelLeftClose size={18} aria-hidden="true" />}><PanelLeftOpen size={18} aria-hidden="true" /></Show>
+        </Button>
+      </div>
+      <DropdownMenu>
+        <DropdownMenu.Trigger class="more-menu-trigger nav-link" aria-label="Account and more" data-active={moreActive() ? '' : undefined}>
+          <UserIcon size={20} aria-hidden="true" />
+        </DropdownMenu.Trigger>
+        <DropdownMenu.Portal>
+          <DropdownMenu.Content class="menu">
+            <DropdownMenu.Item class="menu-item" onSelect={() => navigate('/account')}>
+              <span>Account</span><span class="menu-hint">{props.account.email}</span>
+            </DropdownMenu.Item>
+            <DropdownMenu.Item class="menu-item" onSelect={() => navigate('/account/settings')}>Settings</DropdownMenu.Item>
+            <DropdownMenu.Item class="menu-item" onSelect={() => navigate(docsPathFor(location.pathname))}>Docs for this page</DropdownMenu.Item>
+            <Show when={admin()}>
+              <DropdownMenu.Item class="menu-item" onSelect={() => navigate('/admin')}>Admin</DropdownMenu.Item>
+            </Show>
+            <DropdownMenu.Item class="menu-item" closeOnSelect={false} onSelect={() => theme.setPreference(nextThemePreference(theme.preference()))}>
+              {themeButtonLabel(theme.preference())}
+            </DropdownMenu.Item>
+          </DropdownMenu.Content>
+        </DropdownMenu.Portal>
+      </DropdownMenu>
+    </aside>
+  );
+}

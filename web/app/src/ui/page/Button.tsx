@@ -1,0 +1,45 @@
+import { Tooltip } from '@kobalte/core/tooltip';
+import { splitProps, Show, type JSX } from 'solid-js';
+
+export type ButtonVariant = 'primary' | 'secondary' | 'ghost' | 'danger' | 'plain';
+export type ButtonSize = 'sm' | 'md' | 'lg' | 'icon-sm' | 'icon' | 'icon-lg';
+
+type ButtonProps = Omit<JSX.ButtonHTMLAttributes<HTMLButtonElement>, 'type'> & {
+  variant?: ButtonVariant;
+  size?: ButtonSize;
+  type?: 'button' | 'submit' | 'reset';
+  /** Makes the button a toggle that states whether it is pressed. */
+  pressed?: boolean;
+  /** Accessible name, also shown as a tooltip (for icon-only buttons). */
+  label?: string;
+};
+
+export function buttonClass(variant: ButtonVariant = 'secondary', size: ButtonSize = 'md'): string {
+  return variant === 'plain' ? 'btn-plain' : `btn btn-${variant} btn-${size}`;
+}
+
+export function Button(props: ButtonProps) {
+  const [own, rest] = splitProps(props, ['variant', 'size', 'type', 'pressed', 'label', 'class', 'children']);
+  const render = (extra: JSX.ButtonHTMLAttributes<HTMLButtonElement> = {}) => (
+    <button
+      {...rest}
+      {...extra}
+      type={own.type ?? 'button'}
+      class={`${buttonClass(own.variant, own.size)}${own.class ? ` ${own.class}` : ''}`}
+      aria-pressed={own.pressed === undefined ? undefined : own.pressed}
+      aria-label={own.label}
+    >
+      {own.children}
+    </button>
+  );
+  return (
+    <Show when={own.label} fallback={render()}>
+      <Tooltip openDelay={500}>
+        <Tooltip.Trigger as={(triggerProps: JSX.ButtonHTMLAttributes<HTMLButtonElement>) => render(triggerProps)} />
+        <Tooltip.Portal>
+          <Tooltip.Content class="tooltip">{own.label}</Tooltip.Content>
+        </Tooltip.Portal>
+      </Tooltip>
+    </Show>
+  );
+}
