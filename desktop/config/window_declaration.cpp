@@ -14,7 +14,7 @@ constexpr std::array declarations{
     WindowDeclaration{
         .label = "main",
         .title = product_name,
-        .start_path = "/index.html",
+        .start_path = "/",
         .width = 1280,
         .height = 840,
         .min_width = 380,

@@ -2,6 +2,8 @@
 
 #include <webkit2/webkit2.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -31,6 +33,9 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 }  // namespace
 
 bool automation_requested(int argc, char** argv) {
+  // WebKitWebDriver tells WebKit where to connect through this variable; it
+  // passes --automation only when the capability's args name it.
+  if (std::getenv("WEBKIT_INSPECTOR_SERVER")) return true;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--automation") == 0) return true;
   }

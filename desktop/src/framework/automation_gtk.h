@@ -9,7 +9,8 @@ typedef struct _WebKitWebView WebKitWebView;
 
 namespace morvantile::framework {
 
-// Whether this build and command line ask for automation (--automation).
+// Whether this build is driven by WebKitWebDriver: --automation on the
+// command line, or the address WebKitWebDriver gives WebKit to connect to.
 bool automation_requested(int argc, char** argv);
 
 void enable_automation(WebKitWebContext* context, std::function<WebKitWebView*()> main_webview);
