@@ -3,6 +3,8 @@ import { ErrorBoundary, type JSX } from 'solid-js';
 import { LiveAnnouncer } from '../ui/announce/announce';
 import { ConfirmDialogHost } from '../ui/confirm/ConfirmDialogHost';
 import { ThemeProvider } from '../ui/theme/ThemeProvider';
+import { APP_NOTICE_REGION } from '../ui/toasts/toast-queue';
+import { ToastHotkey, ToastRegion } from '../ui/toasts/ToastRegion';
 import { NavigationProgress } from './NavigationProgress';
 import { RootErrorScreen } from './RootErrorScreen';
 import { RouteTracker } from './RouteTracker';
@@ -14,6 +16,8 @@ function RouterRoot(props: { children?: JSX.Element }) {
       <RouteTracker />
       <NavigationProgress />
       <ErrorBoundary fallback={(error) => <RootErrorScreen error={error} />}>{props.children}</ErrorBoundary>
+      <ToastRegion region={APP_NOTICE_REGION} label="App updates" duration={null} place="top" />
+      <ToastHotkey />
       <LiveAnnouncer />
       <ConfirmDialogHost />
     </>

@@ -21,8 +21,8 @@ export function focusFirstInput(container: HTMLElement): void {
 }
 
 /** A whole create or edit page: header, sections, footer, leave guard. */
-export function FormPage<T extends FieldValues>(props: {
-  form: FormStore<T, ResponseData>;
+export function FormPage<T extends FieldValues, R extends ResponseData>(props: {
+  form: FormStore<T, R>;
   onSubmit: (values: T) => unknown;
   back: BackLink;
   title: string;

@@ -15,8 +15,8 @@ async function submitSettled(form: { submitting: boolean }): Promise<void> {
  * A form of the kit: validates with its schema, sends nothing by itself, and
  * after each submit sums up what is wrong and moves focus to the first problem.
  */
-export function KitForm<T extends FieldValues>(props: {
-  of: FormStore<T, ResponseData>;
+export function KitForm<T extends FieldValues, R extends ResponseData>(props: {
+  of: FormStore<T, R>;
   onSubmit: (values: T) => unknown;
   id?: string;
   class?: string;

@@ -7,6 +7,9 @@ import { documentTitle } from './document-title';
 import { explicitTitle } from './page-title';
 import { PageErrorPanel } from './PageErrorPanel';
 import { Sidebar } from './Sidebar';
+import { RefreshProblemToaster } from '../toasts/RefreshProblemToaster';
+import { UNDO_REGION } from '../toasts/toast-queue';
+import { ToastRegion } from '../toasts/ToastRegion';
 
 /** Moves focus to the main area after a navigation, unless it is already inside it or in a dialog. */
 function focusMainAfterNavigation(main: HTMLElement): void {
@@ -53,6 +56,8 @@ export function AppLayout(props: { account: Account; children: JSX.Element }) {
           </Suspense>
         </ErrorBoundary>
       </main>
+      <RefreshProblemToaster />
+      <ToastRegion region={UNDO_REGION} label="Undo" duration={10_000} place="bottom" />
     </div>
   );
 }

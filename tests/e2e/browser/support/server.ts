@@ -1,0 +1,66 @@
+import { spawn, type ChildProcess } from 'node:child_process';
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+
+const ROOT = resolve(import.meta.dirname, '../../../..');
+
+export type RunningServer = { origin: string; dataDir: string; stop: () => Promise<void> };
+
+export const ADMIN_EMAIL = 'admin@example.test';
+
+/** Starts the real API server on a free loopback port with a fresh data folder, serving the built web app. */
+export async function startServer(): Promise<RunningServer> {
+  const binary = process.env.MORVANTILE_SERVER ?? join(ROOT, 'build/bin/morvantile-server');
+  const dataDir = mkdtempSync(join(tmpdir(), 'morvantile-e2e-'));
+  const child: ChildProcess = spawn(binary, [
+    '--listen', '127.0.0.1:0', '--data', dataDir, '--web-root', join(ROOT, 'web/app/dist'), '--admin-email', ADMIN_EMAIL,
+  ], { stdio: ['ignore', 'pipe', 'pipe'] });
+  let log = '';
+  const origin = await new Promise<string>((resolveOrigin, reject) => {
+    const timer = setTimeout(() => reject(new Error(`server did not start:\n${log}`)), 15_000);
+    const onData = (chunk: Buffer) => {
+      log += chunk.toString();
+      const found = /listening on (http:\/\/[\d.]+:\d+)/.exec(log);
+      if (found) {
+        clearTimeout(timer);
+        resolveOrigin(found[1]!);
+      }
+    };
+    child.stdout!.on('data', onData);
+    child.stderr!.on('data', onData);
+    child.once('exit', (code) => {
+      clearTimeout(timer);
+      reject(new Error(`server exited with ${code}:\n${log}`));
+    });
+  });
+  return {
+    origin,
+    dataDir,
+    stop: () => new Promise<void>((done) => {
+      child.once('exit', () => {
+        rmSync(dataDir, { recursive: true, force: true });
+        done();
+      });
+      child.kill('SIGTERM');
+    }),
+  };
+}
+
+/** The newest sign-in link e-mailed to an address, read from the server's outbox. */
+export function signInLinkFor(dataDir: string, email: string): string | null {
+  const outbox = join(dataDir, 'outbox');
+  let files: string[];
+  try {
+    files = readdirSync(outbox).filter((f) => f.endsWith('.eml')).sort();
+  } catch {
+    return null;
+  }
+  for (const file of files.reverse()) {
+    const mail = readFileSync(join(outbox, file), 'utf8');
+    if (!new RegExp(`^To: .*${email.replace(/[.]/g, '\\.')}`, 'mi').test(mail)) continue;
+    const link = /(https?:\/\/\S+\/iam\/verify\?token=[\w-]+)/.exec(mail);
+    if (link) return link[1]!;
+  }
+  return null;
+}

@@ -1,0 +1,5 @@
+import { UiGallery } from '../../../ui/gallery/UiGallery';
+
+export default function UiComponentsPage() {
+  return <UiGallery />;
+}
