@@ -7,7 +7,6 @@ import { documentTitle } from './document-title';
 import { explicitTitle } from './page-title';
 import { PageErrorPanel } from './PageErrorPanel';
 import { Sidebar } from './Sidebar';
-import { RefreshProblemToaster } from '../toasts/RefreshProblemToaster';
 import { UNDO_REGION } from '../toasts/toast-queue';
 import { ToastRegion } from '../toasts/ToastRegion';
 
@@ -56,7 +55,6 @@ export function AppLayout(props: { account: Account; children: JSX.Element }) {
           </Suspense>
         </ErrorBoundary>
       </main>
-      <RefreshProblemToaster />
       <ToastRegion region={UNDO_REGION} label="Undo" duration={10_000} place="bottom" />
     </div>
   );
