@@ -46,9 +46,9 @@ http::Response take_batch(store::Store& store, http::Request& request) {
          {"version", batch["version"].get<std::string>()},
          {"batch", batch.dump()}});
     tx.exec(
-        "DELETE FROM telemetry_batches WHERE received_at < (SELECT received_at FROM telemetry_batches "
-        "ORDER BY received_at DESC LIMIT 1 OFFSET :kept)",
-        {{"kept", kept_batches - 1}});
+        "DELETE FROM telemetry_batches WHERE id NOT IN (SELECT id FROM telemetry_batches "
+        "ORDER BY received_at DESC, id DESC LIMIT :kept)",
+        {{"kept", kept_batches}});
   });
   return http::Response::no_content();
 }
