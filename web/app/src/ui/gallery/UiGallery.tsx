@@ -44,6 +44,11 @@ export function UiGallery() {
   const [answer, setAnswer] = createSignal('');
   const [pressed, setPressed] = createSignal(false);
   const [undone, setUndone] = createSignal(0);
+  const [broken, setBroken] = createSignal(false);
+  const failOnPurpose = () => {
+    if (broken()) throw new Error('The gallery failed on purpose.');
+    return null;
+  };
 
   const askExample = async () => {
     const confirmed = await ask({
@@ -128,6 +133,10 @@ export function UiGallery() {
         </Demo>
         <Demo title="Data sections">
           <DataDemo />
+        </Demo>
+        <Demo title="Page error panel">
+          <div class="row-wrap"><Button onClick={() => setBroken(true)}>Fail this page</Button></div>
+          {failOnPurpose()}
         </Demo>
         <Demo title="Context menu">
           <ContextMenu>

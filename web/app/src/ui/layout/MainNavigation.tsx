@@ -26,7 +26,7 @@ function NavItem(props: { app: AppEntry; index: number; count: number; sortable:
         ref={(element: HTMLLIElement) => sortable?.(element)}
         classList={{ dragging: sortable?.isActiveDraggable }}
       >
-        <NavLink href={props.app.href} class="nav-link" title={props.app.label}>
+        <NavLink href={props.app.href} class="nav-link" title={props.app.label} draggable={false}>
           <AppIcon name={props.app.icon} />
           <span class="nav-label">{props.app.label}</span>
         </NavLink>
@@ -56,6 +56,7 @@ export function MainNavigation(props: Props) {
   let list: HTMLUListElement | undefined;
   const location = useLocation();
   const ids = () => props.apps.slice(1).map((a) => a.href);
+  let justDragged = false;
 
   const measure = () => {
     if (!list) return;
@@ -63,6 +64,9 @@ export function MainNavigation(props: Props) {
     list.toggleAttribute('data-scroll-end', list.scrollLeft + list.clientWidth < list.scrollWidth - 1);
   };
   onMount(() => {
+    list!.addEventListener('click', (event) => {
+      if (justDragged) event.preventDefault();
+    }, { capture: true });
     const observer = new ResizeObserver(measure);
     observer.observe(list!);
     onCleanup(() => observer.disconnect());
@@ -77,6 +81,9 @@ export function MainNavigation(props: Props) {
   }));
 
   const onDragEnd = ({ draggable, droppable }: DragEvent) => {
+    // The release that ends a drag is no click on the link under it.
+    justDragged = true;
+    setTimeout(() => (justDragged = false), 0);
     if (!draggable || !droppable || draggable.id === droppable.id) return;
     props.onMove(String(draggable.id), props.apps.findIndex((a) => a.href === droppable.id));
   };

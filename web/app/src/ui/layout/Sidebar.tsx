@@ -72,7 +72,7 @@ export function Sidebar(props: { account: Account }) {
           <UserIcon size={18} aria-hidden="true" /><span class="nav-label">Account</span>
         </NavLink>
         <NavLink href="/account/settings" class="nav-link" title="Settings"><Settings size={18} aria-hidden="true" /><span class="nav-label">Settings</span></NavLink>
-        <a href={docsPathFor(location.pathname)} class="nav-link" title="Docs"><BookOpen size={18} aria-hidden="true" /><span class="nav-label">Docs</span></a>
+        <NavLink href={docsPathFor(location.pathname)} class="nav-link" title="Docs"><BookOpen size={18} aria-hidden="true" /><span class="nav-label">Docs</span></NavLink>
         <ThemeButton withText />
         <Button variant="ghost" size="md" class="sidebar-button" label={collapsed() ? 'Expand navigation' : 'Collapse navigation'} onClick={() => setCollapsed(!collapsed())}>
           <Show when={collapsed()} fallback={<PanelLeftClose size={18} aria-hidden="true" />}><PanelLeftOpen size={18} aria-hidden="true" /></Show>

@@ -19,23 +19,16 @@ export function buttonClass(variant: ButtonVariant = 'secondary', size: ButtonSi
 }
 
 export function Button(props: ButtonProps) {
-  const [own, rest] = splitProps(props, ['variant', 'size', 'type', 'pressed', 'label', 'class', 'children']);
-  const render = (extra: JSX.ButtonHTMLAttributes<HTMLButtonElement> = {}) => (
-    <button
-      {...rest}
-      {...extra}
-      type={own.type ?? 'button'}
-      class={`${buttonClass(own.variant, own.size)}${own.class ? ` ${own.class}` : ''}`}
-      aria-pressed={own.pressed === undefined ? undefined : own.pressed}
-      aria-label={own.label}
-    >
-      {own.children}
-    </button>
-  );
+  const [own, rest] = splitProps(props, ['variant', 'size', 'type', 'pressed', 'label', 'class']);
+  const className = () => `${buttonClass(own.variant, own.size)}${own.class ? ` ${own.class}` : ''}`;
+  const pressed = () => (own.pressed === undefined ? undefined : own.pressed);
   return (
-    <Show when={own.label} fallback={render()}>
+    <Show
+      when={own.label !== undefined}
+      fallback={<button {...rest} type={own.type ?? 'button'} class={className()} aria-pressed={pressed()} />}
+    >
       <Tooltip openDelay={500}>
-        <Tooltip.Trigger as={(triggerProps: JSX.ButtonHTMLAttributes<HTMLButtonElement>) => render(triggerProps)} />
+        <Tooltip.Trigger as="button" {...rest} type={own.type ?? 'button'} class={className()} aria-pressed={pressed()} aria-label={own.label} />
         <Tooltip.Portal>
           <Tooltip.Content class="tooltip">{own.label}</Tooltip.Content>
         </Tooltip.Portal>

@@ -1,0 +1,94 @@
+import type { Page } from '@playwright/test';
+import { expect, test } from '../support/fixtures';
+
+const DEFAULT = ['Dashboard', 'Chats', 'Projects', 'Notes', 'Files', 'Diagrams', 'Schedule', 'Fitness', 'Nutrition', 'Metrics', 'Goals', 'Flashcards', 'Timers'];
+
+const shownApps = (page: Page) => page.getByRole('navigation', { name: 'Main' }).getByRole('link').allInnerTexts();
+
+async function storedOrder(page: Page): Promise<string[] | undefined> {
+  return page.evaluate(async () => {
+    const me = await (await fetch('/api/iam/me')).json();
+    return me.settings?.navigation?.order;
+  });
+}
+
+test('the user\'s order comes first, then the rest in default order; hidden apps are left out', async ({ page, signIn, saveSettings }) => {
+  await signIn(page);
+  await saveSettings(page, { navigation: { order: ['/goals'] }, hiddenApps: ['/files', '/'] });
+  await page.reload();
+  await expect.poll(() => shownApps(page)).toEqual(['Dashboard', 'Goals', ...DEFAULT.slice(1).filter((a) => a !== 'Goals' && a !== 'Files')]);
+});
+
+test('moving an app from its menu saves the order and a hidden app keeps its slot', async ({ page, signIn, saveSettings }) => {
+  await signIn(page);
+  await saveSettings(page, { hiddenApps: ['/projects'] });
+  await page.reload();
+  const notes = page.getByRole('navigation', { name: 'Main' }).getByRole('link', { name: 'Notes' });
+  await notes.click({ button: 'right' });
+  await expect(page.getByRole('menuitem', { name: 'Open in new tab' })).toBeVisible();
+  await page.getByRole('menuitem', { name: 'Move up' }).click();
+  await expect.poll(() => shownApps(page)).toEqual(['Dashboard', 'Notes', 'Chats', ...DEFAULT.slice(4)]);
+  await expect.poll(() => storedOrder(page)).toEqual(['/', '/notes', '/projects', '/chats', '/files', '/diagrams', '/schedule', '/fitness', '/nutrition', '/metrics', '/goals', '/flashcards', '/timers']);
+
+  // The first app after Dashboard cannot move up; Dashboard has no moves at all.
+  await page.getByRole('navigation', { name: 'Main' }).getByRole('link', { name: 'Notes' }).click({ button: 'right' });
+  await expect(page.getByRole('menuitem', { name: 'Move down' })).toBeVisible();
+  await expect(page.getByRole('menuitem', { name: 'Move up' })).toHaveCount(0);
+  await page.keyboard.press('Escape');
+  await page.getByRole('navigation', { name: 'Main' }).getByRole('link', { name: 'Dashboard' }).click({ button: 'right' });
+  await expect(page.getByRole('menuitem', { name: 'Open in new tab' })).toBeVisible();
+  await expect(page.getByRole('menuitem', { name: /Move/ })).toHaveCount(0);
+});
+
+test('dragging an app to a new place reorders it', async ({ page, signIn }) => {
+  await signIn(page);
+  const nav = page.getByRole('navigation', { name: 'Main' });
+  const timers = nav.getByRole('link', { name: 'Timers' });
+  const chats = nav.getByRole('link', { name: 'Chats' });
+  const from = (await timers.boundingBox())!;
+  const to = (await chats.boundingBox())!;
+  await page.mouse.move(from.x + 20, from.y + from.height / 2);
+  await page.mouse.down();
+  await page.waitForTimeout(300);
+  for (let step = 1; step <= 10; step++) {
+    await page.mouse.move(from.x + 20, from.y + from.height / 2 + ((to.y - from.y) * step) / 10);
+  }
+  await page.mouse.up();
+  await expect.poll(() => shownApps(page)).toEqual(['Dashboard', 'Timers', ...DEFAULT.slice(1, -1)]);
+});
+
+test('links mark the open page and its ancestors', async ({ page, signIn }) => {
+  await signIn(page);
+  const docs = page.getByRole('link', { name: 'Docs', exact: true });
+  await page.getByRole('link', { name: 'Docs', exact: true }).click();
+  await expect(docs).toHaveAttribute('aria-current', 'page');
+  await page.getByRole('link', { name: /Getting started/ }).click();
+  await expect(page.getByRole('heading', { name: 'Getting started' })).toBeVisible();
+  await expect(docs).toHaveAttribute('data-active', '');
+  await expect(docs).toHaveAttribute('aria-current', 'true');
+  await expect(page.getByRole('navigation', { name: 'Main' }).getByRole('link', { name: 'Dashboard' })).not.toHaveAttribute('data-active');
+});
+
+test('narrow windows get a bottom bar with the "Account and more" menu', async ({ page, signIn }) => {
+  await signIn(page);
+  await page.setViewportSize({ width: 390, height: 740 });
+  const bar = page.locator('aside.sidebar');
+  await expect.poll(async () => (await bar.boundingBox())?.y).toBeGreaterThan(600);
+  await expect(page.getByRole('link', { name: 'Settings' })).toBeHidden();
+  await page.getByRole('button', { name: 'Account and more' }).click();
+  await expect(page.getByRole('menuitem', { name: 'Settings' })).toBeVisible();
+  await page.getByRole('menuitem', { name: 'Docs for this page' }).click();
+  await expect(page).toHaveURL(/\/docs$/);
+  await expect(page.getByRole('button', { name: 'Account and more' })).toHaveAttribute('data-active', '');
+});
+
+test('collapsing the sidebar keeps it collapsed while navigating', async ({ page, signIn }) => {
+  await signIn(page);
+  await page.getByRole('button', { name: 'Collapse navigation' }).click();
+  await expect(page.locator('aside.sidebar')).toHaveAttribute('data-collapsed', '');
+  await page.getByRole('link', { name: 'Docs', exact: true }).click();
+  await expect(page.getByRole('heading', { name: 'Documentation' })).toBeVisible();
+  await expect(page.locator('aside.sidebar')).toHaveAttribute('data-collapsed', '');
+  await page.getByRole('button', { name: 'Expand navigation' }).click();
+  await expect(page.locator('aside.sidebar')).not.toHaveAttribute('data-collapsed');
+});
