@@ -212,6 +212,22 @@ TEST(Sessions, ExpiredSessionsAreRefused) {
   EXPECT_EQ(browser->get("/api/iam/me").json(), json());
 }
 
+TEST(Sessions, UseKeepsASessionAlive) {
+  TestServer server;
+  auto browser = signed_in_browser(server, "ann@example.com");
+  auto store = store::Store::open(server.database_url(), 1);
+  const auto soon = store::now() + std::chrono::hours(48);
+  store->transaction([&](store::Tx& tx) {
+    tx.exec("UPDATE sessions SET expires_at = :soon", {{"soon", store::format_instant(soon)}});
+  });
+  ASSERT_EQ(browser->get("/api/account").status, 200);
+  const auto renewed = store->read([&](store::Tx& tx) {
+    return store::parse_instant(tx.query_one("SELECT expires_at FROM sessions")->text("expires_at"));
+  });
+  ASSERT_TRUE(renewed);
+  EXPECT_GT(*renewed - store::now(), std::chrono::hours(24 * 29));
+}
+
 TEST(Sessions, CookieChangesMustComeFromOurOwnOrigin) {
   TestServer server;
   auto browser = signed_in_browser(server, "ann@example.com");

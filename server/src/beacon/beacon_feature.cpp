@@ -35,7 +35,9 @@ http::Response take_batch(store::Store& store, http::Request& request) {
 
   store.transaction([&](store::Tx& tx) {
     std::optional<std::string> account;
-    if (auto carried = iam::carried_token(request)) account = iam::resolve_session(tx, carried->token);
+    if (auto carried = iam::carried_token(request)) {
+      if (auto session = iam::find_session(tx, carried->token)) account = session->account_id;
+    }
     const auto now = store::now_text();
     tx.exec(
         "INSERT INTO telemetry_batches (id, received_at, account_id, version, batch) "

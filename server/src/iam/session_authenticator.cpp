@@ -8,7 +8,7 @@ namespace morvantile::iam {
 std::optional<std::string> SessionAuthenticator::authenticate(const http::Request& request) {
   auto carried = carried_token(request);
   if (!carried) return std::nullopt;
-  auto account = store_.transaction([&](store::Tx& tx) { return resolve_session(tx, carried->token); });
+  auto account = resolve_session(store_, carried->token);
   if (account && carried->from_cookie) check_request_origin(request, public_origin_, true);
   return account;
 }

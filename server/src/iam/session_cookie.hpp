@@ -14,5 +14,8 @@ inline constexpr std::chrono::minutes desktop_code_lifetime{5};
 // Sessions end after this long without use.
 inline constexpr std::chrono::hours session_lifetime{24 * 30};
 inline constexpr std::chrono::hours browser_cookie_lifetime{24 * 400};
+// The session cookie lasts as long as browsers keep cookies (400 days); the
+// server renews the session itself on use and ends it after a month idle.
+inline constexpr std::chrono::hours session_cookie_lifetime{24 * 400};
 
 }  // namespace morvantile::iam

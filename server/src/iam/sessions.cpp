@@ -28,19 +28,29 @@ std::string create_session(store::Tx& tx, const std::string& account_id, Session
   return token;
 }
 
-std::optional<std::string> resolve_session(store::Tx& tx, const std::string& token) {
+std::optional<SessionLookup> find_session(store::Tx& tx, const std::string& token) {
   if (!is_token_text(token, 1, max_token_length)) return std::nullopt;
   const auto now = store::now();
-  const auto hash = token_hash(token);
   auto row = tx.query_one("SELECT account_id, expires_at FROM sessions WHERE token_hash = :hash AND expires_at > :now",
-                          {{"hash", hash}, {"now", store::format_instant(now)}});
+                          {{"hash", token_hash(token)}, {"now", store::format_instant(now)}});
   if (!row) return std::nullopt;
   const auto expires = store::parse_instant(row->text("expires_at"));
-  if (expires && *expires - now < session_lifetime - std::chrono::hours(24)) {
-    tx.exec("UPDATE sessions SET expires_at = :expires WHERE token_hash = :hash",
-            {{"hash", hash}, {"expires", store::format_instant(now + session_lifetime)}});
-  }
-  return row->text("account_id");
+  return SessionLookup{row->text("account_id"),
+                       expires && *expires - now < session_lifetime - std::chrono::hours(24)};
+}
+
+void renew_session(store::Tx& tx, const std::string& token) {
+  tx.exec("UPDATE sessions SET expires_at = :expires WHERE token_hash = :hash AND expires_at > :now",
+          {{"hash", token_hash(token)},
+           {"now", store::now_text()},
+           {"expires", store::format_instant(store::now() + session_lifetime)}});
+}
+
+std::optional<std::string> resolve_session(store::Store& store, const std::string& token) {
+  auto found = store.read([&](store::Tx& tx) { return find_session(tx, token); });
+  if (!found) return std::nullopt;
+  if (found->due_for_renewal) store.transaction([&](store::Tx& tx) { renew_session(tx, token); });
+  return found->account_id;
 }
 
 void end_session(store::Tx& tx, const std::string& token) {

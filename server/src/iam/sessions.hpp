@@ -2,7 +2,7 @@
 // Sessions: a random token handed to the client once, kept in the store only
 // as its hash. A session ends after `session_lifetime` without use.
 #include "http/request.hpp"
-#include "store/tx.hpp"
+#include "store/store.hpp"
 
 #include <optional>
 #include <string>
@@ -15,9 +15,17 @@ enum class SessionKind { browser, desktop };
 std::string create_session(store::Tx& tx, const std::string& account_id, SessionKind kind,
                            const std::string& device_name = {});
 
-// The account of a live session token, extending the session's life (at most
-// once a day, so reads rarely write).
-std::optional<std::string> resolve_session(store::Tx& tx, const std::string& token);
+struct SessionLookup {
+  std::string account_id;
+  bool due_for_renewal = false;  // its last renewal is more than a day old
+};
+std::optional<SessionLookup> find_session(store::Tx& tx, const std::string& token);
+void renew_session(store::Tx& tx, const std::string& token);
+
+// The account of a live session token. Looks it up in a read transaction and
+// renews the session's life in a write one at most once a day, so requests
+// rarely write.
+std::optional<std::string> resolve_session(store::Store& store, const std::string& token);
 
 void end_session(store::Tx& tx, const std::string& token);
 

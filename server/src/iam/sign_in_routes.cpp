@@ -69,9 +69,9 @@ class SignInRoutes {
   Response me(Request& request) {
     auto carried = carried_token(request);
     if (!carried) return Response::json(nullptr);
-    auto account = store_.transaction([&](store::Tx& tx) -> std::optional<json> {
-      auto id = resolve_session(tx, carried->token);
-      if (!id) return std::nullopt;
+    auto id = resolve_session(store_, carried->token);
+    if (!id) return Response::json(nullptr);
+    auto account = store_.read([&](store::Tx& tx) {
       store::AccountScope scope(tx, *id);
       return account::load_account(scope, config_);
     });
@@ -174,7 +174,7 @@ class SignInRoutes {
     });
     if (outcome.confirm_email) throw confirmation_required(*outcome.confirm_email);
     return Response::json(*outcome.account)
-        .set_cookie(session_cookie, outcome.session_token, cookie_lasting(session_lifetime));
+        .set_cookie(session_cookie, outcome.session_token, cookie_lasting(session_cookie_lifetime));
   }
 
   Response sign_out(Request& request) {
