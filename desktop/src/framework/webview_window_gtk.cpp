@@ -39,8 +39,8 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
       }
       return TRUE;
     case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
-      self(data).hooks().new_window(action_address(decision));
-      webkit_policy_decision_ignore(decision);
+      // Passed on to "create", which also sees window.open and answers both.
+      webkit_policy_decision_use(decision);
       return TRUE;
     case WEBKIT_POLICY_DECISION_TYPE_RESPONSE: {
       auto* response_decision = WEBKIT_RESPONSE_POLICY_DECISION(decision);
@@ -58,8 +58,13 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
   return FALSE;
 }
 
-// Never a second webview: new-window requests are all refused above.
-GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+// Every new-window request (target links and window.open) ends here; no
+// second webview is ever created.
+GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  self(data).hooks().new_window(uri ? uri : "");
+  return nullptr;
+}
 
 gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
   self(data).hooks().close_requested();
