@@ -4,6 +4,7 @@
 #include "http/request_pipeline.hpp"
 
 #include <boost/asio/dispatch.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
@@ -16,6 +17,7 @@
 #include <boost/beast/http.hpp>
 
 #include <atomic>
+#include <limits>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -93,7 +95,8 @@ class Session : public std::enable_shared_from_this<Session> {
     if (server_.stopping) return close();
     parser_.emplace();
     parser_->header_limit(16 * 1024);
-    parser_->body_limit(default_body_limit);
+    // The route decides the body limit once the header is in.
+    parser_->body_limit(std::numeric_limits<std::uint64_t>::max());
     waiting_for_request_ = true;
     started_ = std::chrono::steady_clock::now();
     arm_timer();
@@ -381,6 +384,9 @@ void HttpServer::run() {
     }
   });
   s.accept();
+  // Handlers run on the workers while no socket operation is pending; the
+  // io threads must keep running for their answers until the end.
+  auto keep_running = asio::make_work_guard(s.io);
   std::vector<std::thread> threads;
   for (int i = 0; i < s.options.io_threads; ++i) threads.emplace_back([&s] { s.io.run(); });
   {

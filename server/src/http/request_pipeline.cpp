@@ -13,7 +13,6 @@ RequestPipeline::RequestPipeline(const Router& router, std::optional<StaticSite>
     : router_(router), site_(std::move(site)) {}
 
 std::size_t RequestPipeline::body_limit(std::string_view method, std::string_view path) const {
-  if (!is_api_path(path)) return 0;
   auto match = router_.match(method, path);
   return match.route ? match.route->options.body_limit : default_body_limit;
 }
