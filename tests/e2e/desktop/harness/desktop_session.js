@@ -2,7 +2,7 @@
 // home and XDG folders, a stand-in system browser, and a WebKitWebDriver
 // session driving its window. `close()` ends every process and removes the
 // folders, so each test starts from nothing and leaves nothing behind.
-import { mkdtemp, mkdir, readFile, rm, writeFile, chmod } from 'node:fs/promises';
+import { chmod, mkdir, mkdtemp, readdir, readFile, rm, symlink, writeFile } from 'node:fs/promises';
 import { createServer } from 'node:net';
 import { spawn } from 'node:child_process';
 import { tmpdir } from 'node:os';
@@ -25,12 +25,15 @@ export const webOrigin = process.env.MORVANTILE_IT_WEB_ORIGIN ?? 'http://127.0.0
 export const fixtureSite = path.resolve(here, '../fixture-site');
 const xWindowsTool = process.env.MORVANTILE_IT_X_WINDOWS ?? path.join(repositoryRoot, 'build/desktop-it/tools/x_windows');
 
-export async function startDesktopSession({ args = [] } = {}) {
+// `systemBrowser: false` leaves the session without any handler for web links;
+// `driven: false` prepares the session without starting the program.
+export async function startDesktopSession({ args = [], systemBrowser = true, driven = true } = {}) {
   const processes = new ChildProcessGroup();
   const root = await mkdtemp(path.join(tmpdir(), 'morvantile-it-'));
   const session = new DesktopSession(processes, root);
   try {
-    await session.start(args);
+    await session.prepare(systemBrowser);
+    if (driven) await session.drive(args);
     return session;
   } catch (error) {
     await session.close();
@@ -48,7 +51,7 @@ class DesktopSession {
     this.driver = null;
   }
 
-  async start(args) {
+  async prepare(systemBrowser) {
     const runtimeDir = path.join(this.root, 'runtime');
     for (const folder of [this.home, this.dataHome, this.configHome, path.join(this.root, 'cache'), runtimeDir]) {
       await mkdir(folder, { recursive: true, mode: 0o700 });
@@ -70,9 +73,16 @@ class DesktopSession {
       LIBGL_ALWAYS_SOFTWARE: '1',
     };
     this.env.DBUS_SESSION_BUS_ADDRESS = await startSessionBus(this.processes, this.env);
-    this.browser = await installSystemBrowserStandIn(this);
-    Object.assign(this.env, this.browser.env);
+    if (systemBrowser) {
+      this.browser = await installSystemBrowserStandIn(this);
+      Object.assign(this.env, this.browser.env);
+    } else {
+      this.env.XDG_DATA_DIRS = await shareWithoutApplications(this.root);
+    }
+  }
 
+  // Starts the program under WebKitWebDriver and waits for its entry page.
+  async drive(args) {
     // WebKitWebDriver starts the program through this wrapper, which keeps its
     // output, its process id and its exit status where the test can read them.
     this.launcher = path.join(this.root, 'launch-program');
@@ -103,7 +113,8 @@ class DesktopSession {
     await waitFor('the entry page to finish loading', () =>
       this.driver.executeScript('return document.readyState === "complete" && window.firstPaintDone === true'),
     );
-    this.appOrigin = new URL(await this.driver.getCurrentUrl()).origin;
+    const start = new URL(await this.driver.getCurrentUrl());
+    this.appOrigin = `${start.protocol}//${start.host}`; // URL.origin is "null" for a scheme of our own
   }
 
   // The page's address for a path on the app-private origin.
@@ -128,7 +139,6 @@ class DesktopSession {
   // The shell's log file: Morvantile.log in the logs folder of the
   // application's data folder (whose name is the application identifier).
   async logText() {
-    const { readdir } = await import('node:fs/promises');
     for (const entry of await readdir(this.dataHome)) {
       const text = await readFile(path.join(this.dataHome, entry, 'logs', 'Morvantile.log'), 'utf8').catch(() => null);
       if (text !== null) return text;
@@ -136,20 +146,20 @@ class DesktopSession {
     return '';
   }
 
-  // Starts the program a second time in the same session, outside WebDriver,
-  // and answers its exit status and output.
-  async startAgain(args, timeoutMs = 15000) {
-    const child = this.processes.start(programPath, args, { env: this.env, cwd: this.home });
+  // Runs the program (again) in this session, outside WebDriver, and answers
+  // its exit status and output.
+  async runProgram(args, { env = {}, timeoutMs = 15000 } = {}) {
+    const child = this.processes.start(programPath, args, { env: { ...this.env, ...env }, cwd: this.home });
     let output = '';
     child.stdout.on('data', (chunk) => (output += chunk));
     child.stderr.on('data', (chunk) => (output += chunk));
-    const result = await withTimeout(child.exited, timeoutMs, 'the second start to exit');
+    const result = await withTimeout(child.exited, timeoutMs, 'the program to exit');
     return { ...result, output };
   }
 
   // Top-level X windows of this session's display with their map state.
   async xWindows() {
-    const output = await runTool(xWindowsTool, ['list'], this.env);
+    const output = await this.run(xWindowsTool, ['list']);
     return output
       .split('\n')
       .filter(Boolean)
@@ -165,11 +175,17 @@ class DesktopSession {
 
   // Asks the window to close the way a window manager's close button does.
   async requestWindowClose(windowId) {
-    await runTool(xWindowsTool, ['close', windowId], this.env);
+    await this.run(xWindowsTool, ['close', windowId]);
   }
 
   async openedUrls() {
     return this.browser.openedUrls();
+  }
+
+  // Runs a command in this session's environment (display, bus, folders) and
+  // answers its standard output; fails when it exits non-zero.
+  run(command, args) {
+    return runTool(command, args, this.env);
   }
 
   async close() {
@@ -188,6 +204,17 @@ class DesktopSession {
     await this.processes.stopAll();
     await rm(this.root, { recursive: true, force: true, maxRetries: 3 });
   }
+}
+
+// The system's shared data folder without its desktop entries: a machine on
+// which nothing handles web links.
+async function shareWithoutApplications(root) {
+  const share = path.join(root, 'share');
+  await mkdir(share);
+  for (const entry of await readdir('/usr/share')) {
+    if (entry !== 'applications') await symlink(path.join('/usr/share', entry), path.join(share, entry));
+  }
+  return share;
 }
 
 function runTool(command, args, env) {

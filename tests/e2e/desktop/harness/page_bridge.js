@@ -5,7 +5,7 @@
 // In-page: call a command and report { ok, value } or { ok: false, error }.
 const callScript = `
   const [name, args, done] = arguments;
-  const bridge = window.__MORVANTILE__;
+  const bridge = window.__MORVANTILE_SHELL__;
   if (!bridge) { done({ ok: false, error: 'no bridge marker on the page' }); return; }
   Promise.resolve()
     .then(() => bridge.invoke(name, args ?? {}))
@@ -20,11 +20,11 @@ export function callCommand(driver, name, args) {
 // In-page: subscribe to an event and keep every payload in window.receivedEvents[name].
 const listenScript = `
   const [name, done] = arguments;
-  const bridge = window.__MORVANTILE__;
+  const bridge = window.__MORVANTILE_SHELL__;
   window.receivedEvents ??= {};
   window.receivedEvents[name] ??= [];
   Promise.resolve()
-    .then(() => bridge.listen(name, (payload) => window.receivedEvents[name].push(payload)))
+    .then(() => bridge.listen(name, (envelope) => window.receivedEvents[name].push(envelope.payload)))
     .then(() => done(true), (error) => done(String(error)));
 `;
 

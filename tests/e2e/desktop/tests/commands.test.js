@@ -16,8 +16,9 @@ test('an unregistered command fails and the registered ones still work', { timeo
     assert.equal(typeof answer.error, 'string');
     assert.notEqual(answer.error, '');
   }
-  assert.deepEqual(await callCommand(driver, 'update_ready', {}), { ok: true, value: false });
   assert.deepEqual(await callCommand(driver, 'zoom', { step: 0 }), { ok: true, value: null });
+  assert.deepEqual(await callCommand(driver, 'quit', {}), { ok: true, value: null });
+  assert.equal(await desktop.programExit(), 0);
 });
 
 test('zoom refuses a missing or out-of-range step', { timeout: 120000 }, async (t) => {

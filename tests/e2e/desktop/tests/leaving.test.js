@@ -32,7 +32,7 @@ for (const way of ways) {
     t.after(() => desktop.close());
     await desktop.driver.executeScript(
       `const origin = arguments[0];
-       window.__MORVANTILE__.listen('quitting', (payload) =>
+       window.__MORVANTILE_SHELL__.listen('quitting', ({ payload }) =>
          fetch(origin + '/quitting?payload=' + encodeURIComponent(JSON.stringify(payload))));`,
       webOrigin,
     );

@@ -16,7 +16,7 @@ test('a second start exits 0 and leaves one window', { timeout: 120000 }, async 
   await assertSingleWindow(desktop);
 
   for (const args of [[], ['some-file.txt'], ['morvantile://open/notes'], ['one', 'two', 'three']]) {
-    const second = await desktop.startAgain(args);
+    const second = await desktop.runProgram(args);
     assert.deepEqual({ code: second.code, signal: second.signal }, { code: 0, signal: null }, `second start with ${JSON.stringify(args)}: ${second.output}`);
     await assertSingleWindow(desktop);
   }
@@ -29,8 +29,39 @@ test('a second start during leaving shows the window again, and the program stil
 
   assert.deepEqual(await callCommand(desktop.driver, 'quit', {}), { ok: true, value: null });
   await waitFor('the window to hide', async () => (await desktop.visibleWindows()).length === 0, { timeoutMs: 900 });
-  const second = await desktop.startAgain([]);
+  const second = await desktop.runProgram([]);
   assert.equal(second.code, 0, second.output);
   assert.equal((await desktop.visibleWindows()).length, 1, 'the window is shown again');
   assert.equal(await desktop.programExit(), 0);
+});
+
+// dbus-send's "string "..."" reply lines, in order.
+const replyStrings = (reply) => [...reply.matchAll(/^\s*string "(.*)"$/gm)].map((m) => m[1]);
+
+test('the running copy serves the single-instance interface on the session bus', { timeout: 120000 }, async (t) => {
+  const desktop = await startDesktopSession();
+  t.after(() => desktop.close());
+  const busNames = replyStrings(
+    await desktop.run('dbus-send', ['--session', '--print-reply', '--dest=org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus.ListNames']),
+  );
+  const names = busNames.filter((name) => name.endsWith('.SingleInstance'));
+  assert.equal(names.length, 1, `one single-instance name on the bus: ${busNames}`);
+  const [name] = names;
+  assert.match(name, /\.desktop\.SingleInstance$/, 'the name is the application identifier followed by .SingleInstance');
+  const objectPath = '/' + name.replaceAll('.', '/').replaceAll('-', '_');
+
+  const introspection = await desktop.run('dbus-send', ['--session', '--print-reply=literal', `--dest=${name}`, objectPath, 'org.freedesktop.DBus.Introspectable.Introspect']);
+  const method = introspection.match(/<interface name="org\.SingleInstance\.DBus">[\s\S]*?<method name="ExecuteCallback">([\s\S]*?)<\/method>/);
+  assert.ok(method, introspection);
+  const methodArgs = [...method[1].matchAll(/<arg ([^>]*?)\/?>/g)].map(([, attributes]) =>
+    Object.fromEntries([...attributes.matchAll(/(\w+)="([^"]*)"/g)].map(([, key, value]) => [key, value])),
+  );
+  assert.deepEqual(methodArgs, [
+    { name: 'argv', type: 'as', direction: 'in' },
+    { name: 'cwd', type: 's', direction: 'in' },
+  ]);
+
+  // A later copy's hand-over, made by hand: it is accepted and the window stays single.
+  await desktop.run('dbus-send', ['--session', '--print-reply', `--dest=${name}`, objectPath, 'org.SingleInstance.DBus.ExecuteCallback', 'array:string:morvantile', 'string:/']);
+  await assertSingleWindow(desktop);
 });

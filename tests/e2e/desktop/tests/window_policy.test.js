@@ -14,8 +14,9 @@ async function openDesktop(t) {
   return desktop;
 }
 
-// Places a link on the page and clicks it with WebDriver (a real, trusted click),
-// optionally with a modifier key held.
+// Places a link on the page and clicks it with WebDriver (a real, trusted
+// click). WebKitWebDriver does not hold modifier keys during a pointer click,
+// so a click with Ctrl or Shift is dispatched from the page instead.
 async function clickLink(driver, { href, target, modifier }) {
   const link = await driver.executeScript(
     `const [href, target] = arguments;
@@ -28,15 +29,32 @@ async function clickLink(driver, { href, target, modifier }) {
     target ?? null,
   );
   if (!modifier) return link.click();
-  const { Key } = await import('selenium-webdriver');
-  const actions = driver.actions({ async: true });
-  await actions.keyDown(Key[modifier]).click(link).keyUp(Key[modifier]).perform();
+  await driver.executeScript(
+    `const [link, modifier] = arguments;
+     link.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true, composed: true, button: 0, [modifier]: true }));`,
+    link,
+    modifier,
+  );
+}
+
+// Calls window.open from a button the test clicks, as a page does on a user's click.
+async function openWindowFromClick(driver, address) {
+  const button = await driver.executeScript(
+    `const address = arguments[0];
+     const button = document.createElement('button');
+     button.textContent = 'open a window';
+     button.addEventListener('click', () => window.open(address));
+     document.getElementById('links').replaceChildren(button);
+     return button;`,
+    address,
+  );
+  await button.click();
 }
 
 // Waits until the system browser received `sentinel`, so that anything an
 // earlier step would have opened has had its chance to arrive too.
 async function openedUpTo(desktop, sentinel) {
-  await desktop.driver.executeScript('window.open(arguments[0])', sentinel);
+  await openWindowFromClick(desktop.driver, sentinel);
   const opened = await waitFor(`${sentinel} to reach the system browser`, async () => {
     const urls = await desktop.openedUrls();
     return urls.includes(sentinel) && urls;
@@ -60,7 +78,7 @@ test('window.open of an own address becomes a navigate event with path, query an
     [desktop.appUrl('/goals/7?tab=history#latest'), '/goals/7?tab=history#latest'],
   ];
   for (const [address, expected] of cases) {
-    await desktop.driver.executeScript('window.open(arguments[0])', address);
+    await openWindowFromClick(desktop.driver, address);
     await waitFor(`navigate ${expected}`, async () => (await receivedEvents(desktop.driver, 'navigate')).includes(expected));
   }
   assert.deepEqual(await receivedEvents(desktop.driver, 'navigate'), cases.map(([, expected]) => expected));
@@ -71,7 +89,7 @@ test('window.open of an own address becomes a navigate event with path, query an
 test('window.open of an outside address goes to the system browser', { timeout: 120000 }, async (t) => {
   const desktop = await openDesktop(t);
   const cases = ['https://example.com/page?q=1#top', 'http://example.org/plain', 'mailto:someone@example.com?subject=Hi'];
-  for (const address of cases) await desktop.driver.executeScript('window.open(arguments[0])', address);
+  for (const address of cases) await openWindowFromClick(desktop.driver, address);
   await waitFor('the system browser to receive every address', async () => (await desktop.openedUrls()).length === cases.length);
   assert.deepEqual((await desktop.openedUrls()).sort(), [...cases].sort());
   await assertOneWindowAt(desktop, desktop.startUrl);
@@ -86,8 +104,8 @@ test('links: what opens outside, and what the page keeps', { timeout: 120000 }, 
     { name: 'a mailto link', link: { href: 'mailto:team@example.com' }, opened: ['mailto:team@example.com'] },
     { name: 'a plain tel link', link: { href: 'tel:+15550100' }, opened: [] },
     { name: 'a tel link with target _blank', link: { href: 'tel:+15550101', target: '_blank' }, opened: ['tel:+15550101'] },
-    { name: 'a tel link clicked with Ctrl', link: { href: 'tel:+15550102', modifier: 'CONTROL' }, opened: ['tel:+15550102'] },
-    { name: 'a tel link clicked with Shift', link: { href: 'tel:+15550103', modifier: 'SHIFT' }, opened: ['tel:+15550103'] },
+    { name: 'a tel link clicked with Ctrl', link: { href: 'tel:+15550102', modifier: 'ctrlKey' }, opened: ['tel:+15550102'] },
+    { name: 'a tel link clicked with Shift', link: { href: 'tel:+15550103', modifier: 'shiftKey' }, opened: ['tel:+15550103'] },
     { name: 'a data: link', link: { href: 'data:text/html,<p>elsewhere</p>' }, opened: [] },
     { name: 'a file: link', link: { href: 'file:///etc/hostname' }, opened: [] },
   ];
