@@ -2,6 +2,7 @@
 
 #include "iam/secret_token.hpp"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -21,9 +22,10 @@ void OutboxMailer::send(const MailMessage& original) {
   const auto id = iam::random_token(12);
   const auto millis =
       std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-  // Names sort by time of sending.
-  char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "%013lld", static_cast<long long>(millis));
+  // Names sort by time of sending, also for messages of one millisecond.
+  static std::atomic<unsigned long> sequence{0};
+  char stamp[48];
+  std::snprintf(stamp, sizeof stamp, "%013lld-%06lu", static_cast<long long>(millis), sequence++ % 1000000);
   const auto name = std::string(stamp) + "-" + id + ".eml";
   const auto bytes = to_rfc5322(message, now, id + "@morvantile.outbox");
 
