@@ -50,6 +50,22 @@ else
   answer=$(wd -X POST "$base/execute/async" -d '{"args":[],"script":"const done = arguments[0]; window.__MORVANTILE_SHELL__.invoke(\"zoom\", {step: 300}).then(() => done(\"resolved\"), (e) => done(typeof e + \": \" + e))"}')
   [[ "$answer" == *'string: invalid args `step` for command `zoom`'* ]] || fail "zoom with step 300: $answer"
 
+  # A download link saves the file in the download folder without asking.
+  link=$(wd -X POST "$base/execute/sync" -d '{"args":[],"script":"const a = document.createElement(\"a\"); a.href = URL.createObjectURL(new Blob([\"exported for download tests\"])); a.download = \"export.json\"; a.textContent = \"export\"; document.body.append(a); return a;"}' |
+    sed -n 's/.*"element-6066-11e4-a52e-4f735466cecf":"\([^"]*\)".*/\1/p')
+  wd -X POST "$base/element/$link/click" -d '{}' >/dev/null
+  saved=""
+  for _ in $(seq 50); do
+    saved=$(find "$HOME" -name 'export*.json' -size +0 2>/dev/null | head -1)
+    [ -n "$saved" ] && break
+    sleep 0.2
+  done
+  [ -n "$saved" ] && grep -q "download tests" "$saved" || fail "download link: nothing saved under $HOME"
+  # The same name again keeps the first file and numbers the second.
+  wd -X POST "$base/element/$link/click" -d '{}' >/dev/null
+  for _ in $(seq 50); do [ -s "$(dirname "$saved")/export (1).json" ] && break; sleep 0.2; done
+  [ -s "$(dirname "$saved")/export (1).json" ] && [ -s "$saved" ] || fail "second download of export.json: $(ls "$(dirname "$saved")")"
+
   # A second start hands over to the running copy and exits 0 without a window.
   timeout 20 "$program" "morvantile://open" >/dev/null 2>&1
   status=$?
