@@ -1,9 +1,8 @@
-import { createAsync, createMemoryHistory, MemoryRouter, Route } from "@solidjs/router";
-import { Suspense } from "solid-js";
-import { render } from "solid-js/web";
+import { createAsync } from "@solidjs/router";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { ApiRequestError } from "../api/api-request-error";
 import { cachedRead } from "./cached-read";
+import { renderInMemoryRouter } from "./memory-router-page";
 import { mutation } from "./mutation";
 import { refresh } from "./refresh";
 import { onRefreshProblem, type RefreshProblem } from "./refresh-problems";
@@ -19,33 +18,22 @@ afterEach(() => {
   for (const cleanup of cleanups.splice(0)) cleanup();
 });
 
-/** Renders `pages` in a memory router at `start`; each page sets up its reads and gives what it shows. */
+/** Shows pages in a memory router; each page sets up its reads and gives what it shows. */
 function showPages(pages: Record<string, () => () => unknown>, start = "/") {
-  const history = createMemoryHistory();
-  history.set({ value: start, replace: true });
-  const root = document.createElement("div");
-  document.body.append(root);
-  const dispose = render(
-    () => (
-      <MemoryRouter history={history} root={(props) => <Suspense>{props.children}</Suspense>}>
-        {Object.entries(pages).map(([path, page]) => (
-          <Route
-            path={path}
-            component={() => {
-              const shown = page();
-              return <p>{String(shown())}</p>;
-            }}
-          />
-        ))}
-      </MemoryRouter>
+  const shown = renderInMemoryRouter(
+    Object.fromEntries(
+      Object.entries(pages).map(([path, page]) => [
+        path,
+        () => {
+          const value = page();
+          return <p>{String(value())}</p>;
+        },
+      ]),
     ),
-    root,
+    start,
   );
-  cleanups.push(() => {
-    dispose();
-    root.remove();
-  });
-  return history;
+  cleanups.push(shown.unmount);
+  return shown.history;
 }
 
 function counted<A extends unknown[]>(name: string, value: (...args: A) => unknown = () => name) {
