@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <fstream>
 #include <thread>
 
 namespace morvantile::testing {
@@ -143,6 +144,26 @@ TEST(Exports, BelongToTheirAccountAndGoWithIt) {
                          "application/json").status,
             204);
   EXPECT_FALSE(std::filesystem::exists(server.data_dir() / "exports" / account_id));
+}
+
+TEST(Exports, AFailedExportSaysSoAndANewOneCanFollow) {
+  TestServer server;
+  auto ann = signed_in_browser(server, "ann@example.com");
+  const auto account_id = ann->get("/api/iam/me").json()["id"].get<std::string>();
+  // A file where the account's export folder belongs makes writing fail.
+  const auto blocker = server.data_dir() / "exports" / account_id;
+  std::filesystem::create_directories(blocker.parent_path());
+  std::ofstream(blocker) << "in the way";
+
+  ASSERT_EQ(ann->post("/api/account/exports", json::object()).status, 202);
+  auto failed = wait_until_ready(*ann);
+  EXPECT_EQ(failed["status"], "failed");
+  EXPECT_EQ(failed["error"], "Your export could not be prepared. Please request a new one.");
+  EXPECT_EQ(ann->get("/api/account/exports/" + failed["id"].get<std::string>() + "/download").status, 409);
+
+  std::filesystem::remove(blocker);
+  ASSERT_EQ(ann->post("/api/account/exports", json::object()).status, 202);
+  EXPECT_EQ(wait_until_ready(*ann)["status"], "ready");
 }
 
 TEST(Exports, PagesNewestFirst) {
