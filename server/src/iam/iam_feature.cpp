@@ -54,6 +54,11 @@ CREATE TABLE rate_limit_windows (
   PRIMARY KEY (bucket, window_start)
 );
 CREATE INDEX rate_limit_windows_start ON rate_limit_windows (window_start);
+)sql"),
+          store::Migration::script("iam", 2, "indexes for removing expired credentials", R"sql(
+CREATE INDEX sign_in_links_expiry ON sign_in_links (expires_at);
+CREATE INDEX sessions_expiry ON sessions (expires_at);
+CREATE INDEX desktop_codes_expiry ON desktop_codes (expires_at);
 )sql")};
 }
 

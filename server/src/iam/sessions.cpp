@@ -12,10 +12,18 @@ constexpr std::size_t max_token_length = 256;
 
 }  // namespace
 
+void remove_expired_credentials(store::Tx& tx) {
+  const auto now = store::now_text();
+  for (const char* table : {"sessions", "sign_in_links", "desktop_codes"}) {
+    tx.exec(std::string("DELETE FROM ") + table + " WHERE expires_at < :now", {{"now", now}});
+  }
+}
+
 std::string create_session(store::Tx& tx, const std::string& account_id, SessionKind kind,
                            const std::string& device_name) {
   auto token = random_token();
   const auto now = store::now();
+  remove_expired_credentials(tx);
   tx.exec(
       "INSERT INTO sessions (token_hash, account_id, kind, device_name, created_at, expires_at) "
       "VALUES (:hash, :account_id, :kind, :device, :now, :expires)",

@@ -11,6 +11,10 @@ namespace morvantile::iam {
 
 enum class SessionKind { browser, desktop };
 
+// Deletes sessions, sign-in links and desktop codes that have expired; runs
+// whenever a session is made, so the tables stay small.
+void remove_expired_credentials(store::Tx& tx);
+
 // Creates a session for the account and answers its token.
 std::string create_session(store::Tx& tx, const std::string& account_id, SessionKind kind,
                            const std::string& device_name = {});
