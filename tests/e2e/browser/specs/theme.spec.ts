@@ -37,7 +37,7 @@ test.describe('pre-paint theme, before any application script runs', () => {
 });
 
 test('an unknown stored theme counts as the system setting once the app runs', async ({ page, signIn }) => {
-  await signIn(page);
+  await signIn(page, 'reader@example.test');
   await page.evaluate(() => localStorage.setItem('theme', 'blue'));
   await page.reload();
   await expect(page.getByRole('button', { name: 'Theme: System. Switch to Light' })).toBeVisible();
@@ -45,7 +45,7 @@ test('an unknown stored theme counts as the system setting once the app runs', a
 
 test('the system setting is followed live, and the theme button cycles and remembers', async ({ page, signIn }) => {
   await page.emulateMedia({ colorScheme: 'dark' });
-  await signIn(page);
+  await signIn(page, 'reader@example.test');
   expect(await paintState(page)).toEqual({ dark: true, metas: [DARK, DARK] });
 
   await page.emulateMedia({ colorScheme: 'light' });

@@ -89,7 +89,7 @@ export function Dashboard(props: { account: Account }) {
         <Dialog.Portal>
           <Dialog.Overlay class="dialog-overlay" />
           <div class="dialog-positioner">
-            <Dialog.Content class="dialog">
+            <Dialog.Content class="dialog" role="dialog">
               <Dialog.Title class="dialog-title">Add to dashboard</Dialog.Title>
               <ul class="tiles">
                 <For each={addableTiles(stored())}>
@@ -103,7 +103,7 @@ export function Dashboard(props: { account: Account }) {
                   )}
                 </For>
               </ul>
-              <div class="dialog-actions"><Dialog.CloseButton class="btn btn-secondary btn-md">Close</Dialog.CloseButton></div>
+              <div class="dialog-actions"><Dialog.CloseButton class="btn btn-secondary btn-md" aria-label="Close">Close</Dialog.CloseButton></div>
             </Dialog.Content>
           </div>
         </Dialog.Portal>

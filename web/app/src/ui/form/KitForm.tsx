@@ -6,7 +6,8 @@ import { focusToMiddle, ProblemSummary, type SummaryState } from './ProblemSumma
 const nextFrame = () => new Promise<void>((resolve) => requestAnimationFrame(() => resolve()));
 
 async function submitSettled(form: { submitting: boolean }): Promise<void> {
-  await Promise.resolve();
+  // Let the form's own submit handler start (it runs after this capture listener).
+  await new Promise((resolve) => setTimeout(resolve, 0));
   while (form.submitting) await new Promise((resolve) => setTimeout(resolve, 10));
   await nextFrame();
 }

@@ -1,4 +1,4 @@
-import { createSignal } from 'solid-js';
+import { batch, createSignal } from 'solid-js';
 import { Field, type FieldControlProps } from './Field';
 import { numberInputMode, parseTypedNumber, shownNumberText, stepNumber } from '../number-field/parse-number';
 
@@ -26,8 +26,10 @@ export function NumberField(props: {
     if (event.key !== 'ArrowUp' && event.key !== 'ArrowDown') return;
     event.preventDefault();
     const next = stepNumber(props.value ?? null, event.key === 'ArrowUp' ? 1 : -1, props);
-    setTyped(String(next));
-    store(next);
+    batch(() => {
+      setTyped(String(next));
+      store(next);
+    });
   };
   return (
     <Field label={props.label} description={props.description} error={props.error} required={props.required}>
@@ -43,8 +45,11 @@ export function NumberField(props: {
           inputmode={numberInputMode(props)}
           value={shownNumberText(props.value, typed())}
           onInput={(event) => {
-            setTyped(event.currentTarget.value);
-            store(parseTypedNumber(event.currentTarget.value));
+            const text = event.currentTarget.value;
+            batch(() => {
+              setTyped(text);
+              store(parseTypedNumber(text));
+            });
           }}
           onKeyDown={onKeyDown}
         />

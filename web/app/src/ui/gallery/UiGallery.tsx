@@ -122,7 +122,7 @@ export function UiGallery() {
           <Disclosure trigger="Show the details">
             <p>Hidden until the disclosure is opened.</p>
           </Disclosure>
-          <PageMessage message="Couldn't load the example." description="It failed without saying why." reference="01234567" actions={<Button>Retry</Button>} />
+          <PageMessage message="Couldn't load the sample." description="It failed without saying why." reference="01234567" actions={<Button>Retry</Button>} />
         </Demo>
         <Demo title="Empty states">
           <EmptyState icon={<Inbox size={24} />} message="The trash is empty." description="Things you delete stay here until you remove them for good." />
