@@ -87,7 +87,9 @@ class Session : public std::enable_shared_from_this<Session> {
   auto executor() { return stream_.get_executor(); }
 
   void close_if_idle() {
-    if (waiting_for_request_ && buffer_.size() == 0 && !(parser_ && parser_->got_some())) close();
+    beast::error_code error;
+    bool arriving = stream_.socket().available(error) > 0;  // sent, not read yet
+    if (waiting_for_request_ && !arriving && buffer_.size() == 0 && !(parser_ && parser_->got_some())) close();
   }
 
  private:
@@ -338,11 +340,16 @@ void HttpServer::State::begin_stop() {
     beast::error_code ignored;
     acceptor.close(ignored);
     signals.cancel(ignored);
-    std::lock_guard lock(mutex);
-    for (auto& [raw, weak] : sessions)
-      if (auto session = weak.lock())
-        asio::post(session->executor(), [session] { session->close_if_idle(); });
-    changed.notify_all();
+    // Taken out under the lock but let go outside it: the last reference to
+    // a session ends it, and its destructor takes the lock.
+    std::vector<std::shared_ptr<Session>> open;
+    {
+      std::lock_guard lock(mutex);
+      for (auto& [raw, weak] : sessions)
+        if (auto session = weak.lock()) open.push_back(std::move(session));
+      changed.notify_all();
+    }
+    for (auto& session : open) asio::post(session->executor(), [session] { session->close_if_idle(); });
   });
 }
 
