@@ -34,9 +34,19 @@ expect_exit "damaged asset table" 101 "asset table" MORVANTILE_TEST_ASSET_TABLE=
 expect_exit "no main window declared" 101 "window not found" MORVANTILE_TEST_NO_WINDOWS=1
 
 # WebKitWebDriver starts the program and reads the entry page through it.
-port=$((20000 + RANDOM % 20000))
-WebKitWebDriver --port=$port >"$work/webdriver.log" 2>&1 &
-for _ in $(seq 50); do curl -sf "http://127.0.0.1:$port/status" >/dev/null && break; sleep 0.2; done
+# A port nobody answers on; retried when WebKitWebDriver cannot take it.
+for _ in 1 2 3 4 5; do
+  port=$((20000 + RANDOM % 20000))
+  curl -s -m 1 "http://127.0.0.1:$port/" >/dev/null 2>&1 && continue
+  WebKitWebDriver --port=$port >"$work/webdriver.log" 2>&1 &
+  driver=$!
+  for _ in $(seq 50); do
+    kill -0 $driver 2>/dev/null || break
+    curl -sf "http://127.0.0.1:$port/status" >/dev/null && break 2
+    sleep 0.2
+  done
+  kill $driver 2>/dev/null
+done
 wd() { curl -s -m 60 -H 'Content-Type: application/json' "$@"; }
 session=$(wd -X POST "http://127.0.0.1:$port/session" \
   -d "{\"capabilities\":{\"alwaysMatch\":{\"webkitgtk:browserOptions\":{\"binary\":\"$program\",\"args\":[]}}}}")
