@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,8 +21,11 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
+  in.seekg(0);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
 }
 
 // Nanoseconds per call of `body`, over enough calls to last about `budget`.
@@ -59,14 +61,19 @@ int main(int argc, char** argv) {
   const AssetTable table = AssetTable::parse(packed);
   const fs::path site = argv[2];
 
+  // The entry page and the largest script that both the folder and the table hold.
   std::vector<std::string> keys = {"/index.html"};
-  fs::path largest_script;
+  std::string largest_script;
+  std::uintmax_t largest_size = 0;
   for (const auto& entry : fs::recursive_directory_iterator(site)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".js" &&
-        (largest_script.empty() || entry.file_size() > fs::file_size(largest_script)))
-      largest_script = entry.path();
+    if (!entry.is_regular_file() || entry.path().extension() != ".js") continue;
+    std::string key = "/" + fs::relative(entry.path(), site).generic_string();
+    if (entry.file_size() > largest_size && table.find(key)) {
+      largest_script = std::move(key);
+      largest_size = entry.file_size();
+    }
   }
-  if (!largest_script.empty()) keys.push_back("/" + fs::relative(largest_script, site).generic_string());
+  if (!largest_script.empty()) keys.push_back(largest_script);
 
   std::printf("Serving from the asset table against reading the file from disk (%zu assets in the table):\n", table.size());
   for (const std::string& key : keys) {

@@ -72,6 +72,10 @@ class DesktopSession {
       NO_AT_BRIDGE: '1',
       LIBGL_ALWAYS_SOFTWARE: '1',
     };
+    // The user's download folder, as a desktop session names it.
+    this.downloadDir = path.join(this.home, 'Downloads');
+    await mkdir(this.downloadDir);
+    await writeFile(path.join(this.configHome, 'user-dirs.dirs'), 'XDG_DOWNLOAD_DIR="$HOME/Downloads"\n');
     this.env.DBUS_SESSION_BUS_ADDRESS = await startSessionBus(this.processes, this.env);
     if (systemBrowser) {
       this.browser = await installSystemBrowserStandIn(this);
@@ -164,8 +168,9 @@ class DesktopSession {
       .split('\n')
       .filter(Boolean)
       .map((line) => {
-        const [id, state, ...name] = line.split(' ');
-        return { id, state, name: name.join(' ') };
+        const [id, state, size, ...name] = line.split(' ');
+        const [width, height] = size.split('x').map(Number);
+        return { id, state, width, height, name: name.join(' ') };
       });
   }
 

@@ -7,7 +7,12 @@ import { callCommand } from '../harness/page_bridge.js';
 
 async function assertSingleWindow(desktop) {
   assert.equal((await desktop.driver.getAllWindowHandles()).length, 1, 'one webview window');
-  assert.equal((await desktop.visibleWindows()).length, 1, 'one window on screen');
+  const windows = await desktop.visibleWindows();
+  assert.deepEqual(
+    windows.map(({ name, width, height }) => ({ name, width, height })),
+    [{ name: 'Morvantile', width: 1280, height: 840 }],
+    'one window on screen, as declared',
+  );
 }
 
 test('a second start exits 0 and leaves one window', { timeout: 120000 }, async (t) => {

@@ -31,3 +31,12 @@ test('an asset table that cannot be read ends start-up with status 101', { timeo
     assert.equal((await desktop.visibleWindows()).length, 0, `${name}: no window`);
   }
 });
+
+test('a build without the main window declaration ends start-up with status 101 and "window not found"', { timeout: 120000 }, async (t) => {
+  const desktop = await startDesktopSession({ driven: false });
+  t.after(() => desktop.close());
+  const result = await desktop.runProgram([], { env: { MORVANTILE_TEST_NO_WINDOWS: '1' } });
+  assert.deepEqual({ code: result.code, signal: result.signal }, { code: 101, signal: null }, result.output);
+  assert.match(result.output, /window not found/);
+  assert.equal((await desktop.visibleWindows()).length, 0, 'no window');
+});

@@ -3,7 +3,7 @@
  * tests can see and close the program's window without running a window
  * manager of their own.
  *
- *   x_windows list         one line per top-level window: id, map state, name
+ *   x_windows list         one line per top-level window: id, map state, size, name
  *   x_windows close ID     send the close request to window ID (hex or decimal)
  */
 #include <X11/Xatom.h>
@@ -31,7 +31,8 @@ static int list_windows(Display *display) {
     XTextProperty name = {0};
     const char *text = "";
     if (XGetWMName(display, children[i], &name) && name.value) text = (const char *)name.value;
-    printf("0x%lx %s %s\n", (unsigned long)children[i], map_state_name(attributes.map_state), text);
+    printf("0x%lx %s %dx%d %s\n", (unsigned long)children[i], map_state_name(attributes.map_state), attributes.width,
+           attributes.height, text);
     if (name.value) XFree(name.value);
   }
   if (children) XFree(children);
