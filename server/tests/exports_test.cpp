@@ -2,6 +2,7 @@
 // expiring address, visible only to their account.
 #include "browser_sign_in.hpp"
 #include "config/secrets.hpp"
+#include "store/store.hpp"
 #include "store/timestamp.hpp"
 
 #include <gtest/gtest.h>
@@ -164,6 +165,30 @@ TEST(Exports, AFailedExportSaysSoAndANewOneCanFollow) {
   std::filesystem::remove(blocker);
   ASSERT_EQ(ann->post("/api/account/exports", json::object()).status, 202);
   EXPECT_EQ(wait_until_ready(*ann)["status"], "ready");
+}
+
+TEST(Exports, AnExportLeftByAStoppedServerIsPreparedAgain) {
+  TestServer server;
+  auto ann = signed_in_browser(server, "ann@example.com");
+  const auto account_id = ann->get("/api/iam/me").json()["id"].get<std::string>();
+  const auto session = session_token_of(*ann);
+  server.stop();
+  // As a server that died while writing it would have left it: pending, claimed long ago.
+  {
+    auto store = store::Store::open(server.database_url(), 1);
+    const auto long_ago = store::format_instant(store::now() - std::chrono::hours(2));
+    store->transaction([&](store::Tx& tx) {
+      tx.exec("INSERT INTO exports (id, account_id, status, size, file_count, created_at, claimed_at, expires_at) "
+              "VALUES ('8f0e2a8e-2a64-4b8e-9d2e-3f1c2b7f6a10', :account, 'pending', 0, 0, :at, :at, :at)",
+              {{"account", account_id}, {"at", long_ago}});
+    });
+  }
+  server.start();
+  auto client = browser_client(server);
+  client->set_cookie("__Host-morvantile_session", session);
+  auto ready = wait_until_ready(*client);
+  EXPECT_EQ(ready["id"], "8f0e2a8e-2a64-4b8e-9d2e-3f1c2b7f6a10");
+  EXPECT_EQ(ready["status"], "ready");
 }
 
 TEST(Exports, PagesNewestFirst) {
