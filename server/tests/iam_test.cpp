@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
+#include <thread>
 
 namespace morvantile::testing {
 namespace {
@@ -117,6 +119,26 @@ TEST(SignIn, LinkWorksOnceAndOnlyWhileFresh) {
   }
   auto missing = browser->post("/api/iam/verify", json::object());
   EXPECT_EQ(missing.json()["code"], "invalid");
+}
+
+TEST(SignIn, ALinkOpenedTwiceAtOnceSignsInOnce) {
+  TestServer server;
+  auto asking = browser_client(server);
+  ASSERT_EQ(asking->post("/api/iam/magic-link", {{"email", "ann@example.com"}}).status, 204);
+  const auto token = latest_link_token(server);
+  std::vector<long> statuses(6);
+  std::vector<std::thread> tabs;
+  for (std::size_t i = 0; i < statuses.size(); ++i) {
+    tabs.emplace_back([&, i] {
+      HttpClient tab(server.base_url());
+      tab.set_header("Origin", server.base_url());
+      tab.set_cookie("__Host-morvantile_browser", *asking->cookie("__Host-morvantile_browser"));
+      statuses[i] = tab.post("/api/iam/verify", {{"token", token}}).status;
+    });
+  }
+  for (auto& tab : tabs) tab.join();
+  EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 200), 1);
+  EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 400), 5);
 }
 
 TEST(SignIn, LinkOpenedInAnotherBrowserAsksFirst) {
