@@ -60,6 +60,13 @@ else
   answer=$(wd -X POST "$base/execute/async" -d '{"args":[],"script":"const done = arguments[0]; window.__MORVANTILE_SHELL__.invoke(\"zoom\", {step: 300}).then(() => done(\"resolved\"), (e) => done(typeof e + \": \" + e))"}')
   [[ "$answer" == *'string: invalid args `step` for command `zoom`'* ]] || fail "zoom with step 300: $answer"
 
+  # The link hook sends a Ctrl-clicked tel: link to the opener; with no
+  # handler installed for tel: here, that is the opener's warning in the log.
+  wd -X POST "$base/execute/sync" -d '{"args":[],"script":"const a = document.createElement(\"a\"); a.href = \"tel:+15550100\"; document.body.append(a); a.dispatchEvent(new MouseEvent(\"click\", {bubbles: true, cancelable: true, ctrlKey: true}));"}' >/dev/null
+  log_file=$XDG_DATA_HOME/app.morvantile.desktop/logs/Morvantile.log
+  for _ in $(seq 50); do grep -q "\[WARN\] couldn't open the browser: " "$log_file" 2>/dev/null && break; sleep 0.2; done
+  grep -q "\[opener\]\[WARN\] couldn't open the browser: " "$log_file" || fail "ctrl-click on tel: no opener warning in $(cat "$log_file")"
+
   # A download link saves the file in the download folder without asking.
   link=$(wd -X POST "$base/execute/sync" -d '{"args":[],"script":"const a = document.createElement(\"a\"); a.href = URL.createObjectURL(new Blob([\"exported for download tests\"])); a.download = \"export.json\"; a.textContent = \"export\"; document.body.append(a); return a;"}' |
     sed -n 's/.*"element-6066-11e4-a52e-4f735466cecf":"\([^"]*\)".*/\1/p')
