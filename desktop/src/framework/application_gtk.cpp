@@ -6,11 +6,11 @@
 #include <webkit2/webkit2.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 
 #include "framework/automation_gtk.h"
 #include "framework/bridge_script.h"
-#include "platform/log.h"
 #include "product_configuration.h"
 
 namespace morvantile::framework {

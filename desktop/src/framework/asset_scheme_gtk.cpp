@@ -2,8 +2,6 @@
 
 #include <webkit2/webkit2.h>
 
-#include <vector>
-
 #include "framework/content_type.h"
 #include "platform/log.h"
 #include "window/own_origin.h"

@@ -2,8 +2,6 @@
 
 #include <webkit2/webkit2.h>
 
-#include <filesystem>
-
 #include "capability.h"
 #include "framework/async_runtime.h"
 #include "framework/bridge_script.h"
