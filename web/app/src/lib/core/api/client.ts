@@ -29,10 +29,18 @@ type AnswerOf<O> =
       : unknown
     : never;
 
+/** `{ [name]: value }`, required when the contract requires it, absent when the operation has none. */
+type Part<Name extends string, Value, Required extends boolean> = [Value] extends [never]
+  ? { [K in Name]?: never }
+  : Required extends true
+    ? { [K in Name]: Value }
+    : { [K in Name]?: Value };
+type IsRequired<T, K extends PropertyKey> = T extends { [P in K]: unknown } ? true : false;
+
 /** The options record of one operation; members the operation lacks are left out. */
-export type OperationOptions<O> = ([PathOf<O>] extends [never] ? { path?: never } : { path: PathOf<O> }) &
-  ([QueryOf<O>] extends [never] ? { query?: never } : { query?: QueryOf<O> }) &
-  ([BodyOf<O>] extends [never] ? { body?: never } : { body: BodyOf<O> }) & {
+export type OperationOptions<O> = Part<"path", PathOf<O>, true> &
+  Part<"query", QueryOf<O>, IsRequired<Member<O, "parameters">, "query">> &
+  Part<"body", BodyOf<O>, IsRequired<O, "requestBody">> & {
     headers?: { readonly [name: string]: HeaderValue };
     signal?: AbortSignal;
     meta?: CallMeta;
