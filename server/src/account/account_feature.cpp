@@ -5,6 +5,7 @@
 #include "account/time_zone_names.hpp"
 #include "app/feature_registry.hpp"
 #include "http/json_body.hpp"
+#include "iam/email_address.hpp"
 #include "iam/session_cookie.hpp"
 
 #include <algorithm>
@@ -28,12 +29,6 @@ std::string trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
-  return text;
 }
 
 json current_account(store::Store& store, const config::Config& config, const std::string& account_id) {
@@ -111,7 +106,8 @@ Response delete_account(store::Store& store, Request& request) {
     store::AccountScope scope(tx, account_id);
     auto row = scope.query_one("SELECT email FROM accounts WHERE id = :account");
     if (!row) throw http::Problem::unauthorized();
-    if (!typed || lower(trimmed(*typed)) != lower(row->text("email"))) {
+    // Stored addresses are already trimmed and lower-cased.
+    if (!typed || iam::normalize_email(*typed) != row->text("email")) {
       throw http::Problem::invalid("email", "Type your account email to confirm");
     }
     scope.exec("DELETE FROM accounts WHERE id = :account");
