@@ -57,7 +57,7 @@ export class ApiRequestError extends Error {
   }
 }
 
-export const SESSION_ENDED_MESSAGE = "Your session has ended. Sign in again to continue.";
+const SESSION_ENDED_MESSAGE = "Your session has ended. Sign in again to continue.";
 
 /** The session is gone: raised for a 401 `unauthorized` answer to a call not marked silent. */
 export class SessionEndedError extends ApiRequestError {

@@ -7,7 +7,7 @@ export function isTraceId(value: unknown): value is string {
 }
 
 /** `digits` lower-case hex digits from the platform's cryptographic random source. */
-export function randomHex(digits: number): string {
+function randomHex(digits: number): string {
   const bytes = crypto.getRandomValues(new Uint8Array(Math.ceil(digits / 2)));
   return Array.from(bytes, (byte) => byte.toString(16).padStart(2, "0"))
     .join("")

@@ -1,7 +1,7 @@
 import { revalidate } from "@solidjs/router";
 
 /** Names that refresh every cached read. */
-export const EVERYTHING = "*";
+const EVERYTHING = "*";
 
 /**
  * Makes the pages that show reads whose full key begins with one of `names`

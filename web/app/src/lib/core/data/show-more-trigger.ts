@@ -2,7 +2,7 @@ import { createEffect, onCleanup } from "solid-js";
 import type { CursorList } from "./cursor-list";
 
 /** How far below the visible area the "Show more" control starts loading the next page. */
-export const SHOW_MORE_MARGIN = "0px 0px 1200px 0px";
+const SHOW_MORE_MARGIN = "0px 0px 1200px 0px";
 
 /**
  * Loads the list's next page whenever `element` (the "Show more" control)

@@ -4,7 +4,7 @@ const BATCH_BYTES = 60000;
 const BATCH_OVERHEAD = 200;
 const ITEMS_PER_KIND = 20;
 /** Largest counted item: with the overhead it still fits one batch on its own. */
-export const ITEM_BYTES = BATCH_BYTES - BATCH_OVERHEAD;
+const ITEM_BYTES = BATCH_BYTES - BATCH_OVERHEAD;
 
 const encoder = new TextEncoder();
 
