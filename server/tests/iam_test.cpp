@@ -175,9 +175,9 @@ TEST(SignIn, LimitsLinksPerAddressAndPerClient) {
   EXPECT_LE(retry, 15 * 60);
   EXPECT_EQ(server.outbox().size(), 5u);
 
-  // Other addresses still work, until the client itself has asked 30 times
-  // (the refused request counts too).
-  for (int i = 0; i < 24; ++i) {
+  // Other addresses still work, until the client itself has had 30 links
+  // (the refused request does not count).
+  for (int i = 0; i < 25; ++i) {
     ASSERT_EQ(browser->post("/api/iam/magic-link", {{"email", "user" + std::to_string(i) + "@example.com"}}).status, 204)
         << i;
   }

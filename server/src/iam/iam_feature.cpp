@@ -59,6 +59,16 @@ CREATE INDEX rate_limit_windows_start ON rate_limit_windows (window_start);
 CREATE INDEX sign_in_links_expiry ON sign_in_links (expires_at);
 CREATE INDEX sessions_expiry ON sessions (expires_at);
 CREATE INDEX desktop_codes_expiry ON desktop_codes (expires_at);
+)sql"),
+          store::Migration::script("iam", 3, "sign-in limits over a sliding window", R"sql(
+DROP TABLE rate_limit_windows;
+CREATE TABLE rate_limit_hits (
+  id TEXT PRIMARY KEY,
+  bucket TEXT NOT NULL,
+  hit_at BIGINT NOT NULL
+);
+CREATE INDEX rate_limit_hits_bucket ON rate_limit_hits (bucket, hit_at);
+CREATE INDEX rate_limit_hits_age ON rate_limit_hits (hit_at);
 )sql")};
 }
 

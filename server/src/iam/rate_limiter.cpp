@@ -1,34 +1,38 @@
 #include "iam/rate_limiter.hpp"
 
 #include "store/timestamp.hpp"
+#include "store/uuid.hpp"
 
 namespace morvantile::iam {
 
 namespace {
 
-// Windows that ended longer ago than this are forgotten.
-constexpr std::int64_t max_window_seconds = 24 * 3600;
+// Hits older than this are forgotten.
+constexpr std::int64_t kept_milliseconds = 24 * 3600 * 1000;
 
 }  // namespace
 
 std::optional<std::chrono::seconds> hit_rate_limits(store::Store& store, const std::vector<RateLimit>& limits) {
-  const auto now = std::chrono::duration_cast<std::chrono::seconds>(store::now().time_since_epoch()).count();
+  const std::int64_t now = store::now().time_since_epoch().count();
   return store.transaction([&](store::Tx& tx) -> std::optional<std::chrono::seconds> {
-    std::optional<std::chrono::seconds> wait;
     for (const auto& limit : limits) {
-      const auto length = static_cast<std::int64_t>(limit.window.count());
-      const auto window = now - now % length;
+      const std::int64_t window = std::chrono::duration_cast<std::chrono::milliseconds>(limit.window).count();
       auto row = tx.query_one(
-          "INSERT INTO rate_limit_windows (bucket, window_start, hits) VALUES (:bucket, :window, 1) "
-          "ON CONFLICT (bucket, window_start) DO UPDATE SET hits = rate_limit_windows.hits + 1 "
-          "RETURNING hits",
-          {{"bucket", limit.bucket}, {"window", window}});
-      if (row && row->integer("hits") > limit.max_hits && !wait) {
-        wait = std::chrono::seconds(window + length - now);
+          "SELECT COUNT(*) AS hits, MIN(hit_at) AS oldest FROM rate_limit_hits WHERE bucket = :bucket AND hit_at > :since",
+          {{"bucket", limit.bucket}, {"since", now - window}});
+      if (row->integer("hits") >= limit.max_hits) {
+        const auto free_in = row->integer("oldest") + window - now;
+        return std::chrono::seconds(std::max<std::int64_t>(1, (free_in + 999) / 1000));
       }
     }
-    tx.exec("DELETE FROM rate_limit_windows WHERE window_start < :oldest", {{"oldest", now - max_window_seconds}});
-    return wait;
+    // Refused requests are not counted, so a client that keeps asking is let
+    // through again as soon as its oldest counted request is old enough.
+    for (const auto& limit : limits) {
+      tx.exec("INSERT INTO rate_limit_hits (id, bucket, hit_at) VALUES (:id, :bucket, :now)",
+              {{"id", store::new_uuid()}, {"bucket", limit.bucket}, {"now", now}});
+    }
+    tx.exec("DELETE FROM rate_limit_hits WHERE hit_at < :oldest", {{"oldest", now - kept_milliseconds}});
+    return std::nullopt;
   });
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Counts requests per key in fixed time windows kept in the store, so every
+// Counts requests per key over a sliding window, kept in the store so every
 // server in front of one PostgreSQL database shares the same counts.
 #include "store/store.hpp"
 
@@ -16,9 +16,9 @@ struct RateLimit {
   std::chrono::seconds window;  // at most one day
 };
 
-// Records one hit in each limit's current window (in one transaction) and
-// answers the seconds until the first exceeded window ends, or nothing when
-// every limit still allows the request.
+// When every limit still allows the request, records it under each limit (in
+// one transaction) and answers nothing; otherwise answers the seconds until
+// the first exceeded limit allows a request again.
 std::optional<std::chrono::seconds> hit_rate_limits(store::Store& store, const std::vector<RateLimit>& limits);
 
 }  // namespace morvantile::iam
