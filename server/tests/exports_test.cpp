@@ -191,6 +191,24 @@ TEST(Exports, AnExportLeftByAStoppedServerIsPreparedAgain) {
   EXPECT_EQ(ready["status"], "ready");
 }
 
+TEST(Exports, RequestsAtOnceNeverFail) {
+  TestServer server;
+  auto ann = signed_in_browser(server, "ann@example.com");
+  const auto session = session_token_of(*ann);
+  std::vector<long> statuses(6);
+  std::vector<std::thread> tabs;
+  for (std::size_t i = 0; i < statuses.size(); ++i) {
+    tabs.emplace_back([&, i] {
+      auto tab = browser_client(server);
+      tab->set_cookie("__Host-morvantile_session", session);
+      statuses[i] = tab->post("/api/account/exports", json::object()).status;
+    });
+  }
+  for (auto& tab : tabs) tab.join();
+  for (auto status : statuses) EXPECT_EQ(status, 202);
+  EXPECT_EQ(wait_until_ready(*ann)["status"], "ready");
+}
+
 TEST(Exports, PagesNewestFirst) {
   TestServer server;
   auto ann = signed_in_browser(server, "ann@example.com");

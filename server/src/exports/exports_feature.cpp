@@ -7,6 +7,7 @@
 #include "http/paging.hpp"
 #include "http/problem.hpp"
 #include "store/account_scope.hpp"
+#include "store/store_error.hpp"
 #include "store/timestamp.hpp"
 #include "store/uuid.hpp"
 
@@ -39,6 +40,9 @@ CREATE TABLE exports (
 );
 CREATE INDEX exports_account ON exports (account_id, created_at);
 CREATE INDEX exports_status ON exports (status, expires_at);
+)sql"),
+          store::Migration::script("exports", 2, "one pending export per account", R"sql(
+CREATE UNIQUE INDEX exports_one_pending ON exports (account_id) WHERE status = 'pending';
 )sql")};
 }
 
@@ -62,8 +66,21 @@ class ExportRoutes {
   ExportRoutes(app::AppContext& app, ExportJobs& jobs) : app_(app), jobs_(jobs) {}
 
   Response request_export(Request& request) {
-    auto record = app_.store.transaction([&](store::Tx& tx) {
-      store::AccountScope scope(tx, request.account());
+    json record;
+    try {
+      record = pending_or_new(request.account());
+    } catch (const store::StoreError& error) {
+      // Another request made the pending export first: answer that one.
+      if (error.kind() != store::StoreError::Kind::unique_violation) throw;
+      record = pending_or_new(request.account());
+    }
+    jobs_.wake();
+    return Response::json(record, 202);
+  }
+
+  json pending_or_new(const std::string& account_id) {
+    return app_.store.transaction([&](store::Tx& tx) {
+      store::AccountScope scope(tx, account_id);
       // One export at a time: asking again while one is pending answers it.
       if (auto pending = scope.query_one(std::string("SELECT ") + export_columns +
                                          " FROM exports WHERE account_id = :account AND status = 'pending'")) {
@@ -79,8 +96,6 @@ class ExportRoutes {
                                           " FROM exports WHERE id = :id AND account_id = :account",
                                           {{"id", id}}));
     });
-    jobs_.wake();
-    return Response::json(record, 202);
   }
 
   Response list_exports(Request& request) {
