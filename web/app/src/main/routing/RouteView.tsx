@@ -65,6 +65,8 @@ export function RouteView() {
     const route = leaf();
     if (!route) return;
     const entered = { params: params(), query: new URLSearchParams(location.search) };
+    // Fetch every layout's chunk at once rather than one after another as they mount.
+    for (const node of route.chain.slice(0, -1)) void loadRouteModule(node.file).catch(() => undefined);
     void loadRouteModule(route.file).then((module) => module.warmup?.(entered)).catch(() => undefined);
   });
 

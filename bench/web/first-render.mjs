@@ -1,0 +1,136 @@
+// Measures what the dashboard costs before its first render, in headless
+// Chromium against the real server: the script bytes it loads (gzip and
+// Brotli) and the time from navigation start to the rendered dashboard,
+// beside the time the same browser needs to paint a static page with the same
+// loading screen. Prints figures with their budgets; asserts nothing.
+import { execFileSync, spawn } from 'node:child_process';
+import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
+import { chromium } from 'playwright-core';
+
+const [serverBinary, distDir, runsText] = process.argv.slice(2);
+const runs = Number(runsText) || 10;
+const SCRIPT_BUDGET_KB = 90;
+const RATIO_BUDGET = 1.5;
+
+const work = mkdtempSync(join(tmpdir(), 'morvantile-bench-web-'));
+const webRoot = join(work, 'web');
+const dataDir = join(work, 'data');
+cpSync(distDir, webRoot, { recursive: true });
+// The peer: the same entry page and loading screen, without any application script.
+const entry = readFileSync(join(distDir, 'index.html'), 'utf8');
+writeFileSync(join(webRoot, 'static-peer.html'),
+  entry.replace(/<script type="module"[^>]*><\/script>/g, '').replace(/<link rel="modulepreload"[^>]*>/g, ''));
+
+function startServer() {
+  const child = spawn(serverBinary, ['--listen', '127.0.0.1:0', '--data', dataDir, '--web-root', webRoot], { stdio: ['ignore', 'pipe', 'pipe'] });
+  return new Promise((resolve, reject) => {
+    let log = '';
+    const onData = (chunk) => {
+      log += chunk;
+      const found = /listening on (http:\/\/[\d.]+:\d+)/.exec(log);
+      if (found) resolve({ child, origin: found[1] });
+    };
+    child.stdout.on('data', onData);
+    child.stderr.on('data', onData);
+    child.once('exit', (code) => reject(new Error(`server exited with ${code}: ${log}`)));
+  });
+}
+
+function signInLink(email) {
+  const outbox = join(dataDir, 'outbox');
+  for (const file of readdirSync(outbox).sort().reverse()) {
+    const mail = readFileSync(join(outbox, file), 'utf8');
+    if (mail.includes(`To: ${email}`)) return /(https?:\/\/\S+\/iam\/verify\?token=[\w-]+)/.exec(mail)?.[1];
+  }
+  return undefined;
+}
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const mid = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+};
+const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
+
+const { child, origin } = await startServer();
+const browser = await chromium.launch({
+  executablePath: execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim(),
+  args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+});
+try {
+  const email = 'bench@example.test';
+  const signInContext = await browser.newContext();
+  const signInPage = await signInContext.newPage();
+  await signInPage.goto(`${origin}/terms`);
+  await signInPage.evaluate((address) => fetch('/api/iam/magic-link', {
+    method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ email: address }),
+  }), email);
+  await signInPage.goto(signInLink(email));
+  await signInPage.getByRole('heading', { name: 'Modules' }).waitFor();
+  const cookies = await signInContext.cookies();
+  await signInContext.close();
+
+  const appTimes = [];
+  const peerTimes = [];
+  let scriptsBeforeRender = [];
+  for (let run = 0; run < runs; run++) {
+    // A fresh context each time: empty HTTP cache, as on a first visit.
+    const context = await browser.newContext();
+    await context.addCookies(cookies);
+    const page = await context.newPage();
+    await page.addInitScript(() => {
+      new MutationObserver((_records, observer) => {
+        const heading = document.querySelector('main h1');
+        if (heading?.textContent === 'Modules') {
+          window.__firstRender = performance.now();
+          observer.disconnect();
+        }
+      }).observe(document, { subtree: true, childList: true, characterData: true });
+    });
+    await page.goto(`${origin}/`);
+    await page.waitForFunction(() => window.__firstRender !== undefined);
+    const measured = await page.evaluate(() => ({
+      at: window.__firstRender,
+      scripts: performance.getEntriesByType('resource')
+        .filter((r) => r.responseEnd <= window.__firstRender && new URL(r.name).pathname.endsWith('.js'))
+        .map((r) => new URL(r.name).pathname),
+    }));
+    appTimes.push(measured.at);
+    if (process.env.WEB_BENCH_LIST && run === runs - 1) {
+      console.log(await page.evaluate(() => performance.getEntriesByType('resource')
+        .map((r) => `${r.startTime.toFixed(0).padStart(5)} ${r.responseEnd.toFixed(0).padStart(5)} ${new URL(r.name).pathname}`).join('\n')));
+    }
+    scriptsBeforeRender = measured.scripts;
+
+    const peer = await context.newPage();
+    await peer.goto(`${origin}/static-peer.html`);
+    await peer.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0);
+    peerTimes.push(await peer.evaluate(() => performance.getEntriesByName('first-contentful-paint')[0].startTime));
+    await context.close();
+  }
+
+  let raw = 0; let gzip = 0; let brotli = 0;
+  for (const path of new Set(scriptsBeforeRender)) {
+    const bytes = readFileSync(join(distDir, path));
+    raw += bytes.length;
+    gzip += gzipSync(bytes, { level: 9 }).length;
+    brotli += brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+  }
+  const app = median(appTimes);
+  const peer = median(peerTimes);
+  console.log(`scripts before the first dashboard render: ${new Set(scriptsBeforeRender).size} files, ${kb(raw)} raw`);
+  console.log(`  gzip   ${kb(gzip)}   (budget ${SCRIPT_BUDGET_KB} KB, ${(gzip / 1024 / SCRIPT_BUDGET_KB).toFixed(2)} of budget)`);
+  console.log(`  brotli ${kb(brotli)}   (budget ${SCRIPT_BUDGET_KB} KB, ${(brotli / 1024 / SCRIPT_BUDGET_KB).toFixed(2)} of budget)`);
+  if (process.env.WEB_BENCH_LIST) console.log([...new Set(scriptsBeforeRender)].join("\n"));
+  console.log(`first dashboard render: median ${app.toFixed(0)} ms over ${runs} cold loads`);
+  console.log(`static loading page, first paint: median ${peer.toFixed(0)} ms (same browser, same run)`);
+  console.log(`ratio ${(app / peer).toFixed(2)} (budget ${RATIO_BUDGET})`);
+} finally {
+  await browser.close();
+  child.kill('SIGTERM');
+  await new Promise((resolve) => child.once('exit', resolve));
+  rmSync(work, { recursive: true, force: true });
+}
