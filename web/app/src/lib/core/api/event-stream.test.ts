@@ -116,6 +116,20 @@ describe("readEventStream", () => {
     await expect(readEventStream(stream, { onEvent: () => undefined, attempts: 1 })).rejects.toThrow(message);
   });
 
+  it("ends without reconnecting when the caller's event handler throws", async () => {
+    const fetchMock = vi.fn(async () => new Response(body("data: 1\n\n", "data: 2\n\n")));
+    vi.stubGlobal("fetch", fetchMock);
+    const failure = new Error("handler broke");
+    const read = readEventStream(stream, {
+      attempts: 5,
+      onEvent: () => {
+        throw failure;
+      },
+    });
+    await expect(read).rejects.toBe(failure);
+    expect(fetchMock).toHaveBeenCalledOnce();
+  });
+
   it("stops waiting to reconnect when the caller aborts", async () => {
     vi.useFakeTimers();
     const fetchMock = vi.fn(async () => new Response("no", { status: 500 }));

@@ -28,12 +28,22 @@ export function reconnectDelay(attempt: number, retryMs: number = DEFAULT_RETRY_
  */
 export async function readEventStream(descriptor: OperationDescriptor, options: EventStreamOptions): Promise<void> {
   const attempts = options.attempts ?? 5;
-  const parser = new EventStreamParser(options.onEvent);
+  // A failing event handler is the caller's fault, not the stream's: it ends the read.
+  let handlerFailure: { error: unknown } | undefined;
+  const parser = new EventStreamParser((event) => {
+    try {
+      options.onEvent(event);
+    } catch (error) {
+      handlerFailure = { error };
+      throw error;
+    }
+  });
   for (let attempt = 1; ; attempt += 1) {
     try {
       await readOnce(descriptor, options, parser);
       return;
     } catch (error) {
+      if (handlerFailure) throw handlerFailure.error;
       if (options.signal?.aborted || isAbortError(error) || attempt >= attempts) throw error;
       await wait(reconnectDelay(attempt, parser.retryMs), options.signal);
     }
