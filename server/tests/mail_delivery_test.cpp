@@ -110,6 +110,19 @@ TEST(MailDelivery, SendsTheSignInLinkBySmtpWithoutLoggingIt) {
   EXPECT_EQ(browser->post("/api/iam/verify", {{"token", link[1].str()}}).status, 200);
 }
 
+TEST(MailDelivery, NeverSendsAPasswordWithoutTls) {
+  SmtpListener smtp;  // offers no STARTTLS
+  TestServer server({.args = {"--mail", "smtp://127.0.0.1:" + std::to_string(smtp.port())},
+                     .environment = {{"MORVANTILE_SMTP_USER", "mailer"}, {"MORVANTILE_SMTP_PASSWORD", "hunter2"}}});
+  auto answer = browser_client(server)->post("/api/iam/magic-link", {{"email", "ann@example.com"}});
+  EXPECT_EQ(answer.status, 503);
+  EXPECT_TRUE(smtp.message().empty());
+  for (const auto& command : smtp.commands) {
+    EXPECT_EQ(command.find("AUTH"), std::string::npos) << command;
+  }
+  EXPECT_EQ(server.log().find("hunter2"), std::string::npos);
+}
+
 TEST(MailDelivery, AnUnreachableMailServerIsReportedAsUnavailable) {
   // A bound socket that does not listen: connections to its port are refused.
   int bound = ::socket(AF_INET, SOCK_STREAM, 0);

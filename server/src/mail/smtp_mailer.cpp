@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -32,6 +33,14 @@ std::size_t read_upload(char* buffer, std::size_t size, std::size_t count, void*
 SmtpMailer::SmtpMailer(config::MailSettings settings) : settings_(std::move(settings)) {
   static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   if (!ready) throw std::runtime_error("libcurl could not be initialised");
+  // Credentials may also come from the environment, which, unlike the
+  // command line, other users of the machine cannot read.
+  if (settings_.username.empty()) {
+    if (const char* user = std::getenv("MORVANTILE_SMTP_USER"); user && *user) {
+      settings_.username = user;
+      if (const char* password = std::getenv("MORVANTILE_SMTP_PASSWORD")) settings_.password = password;
+    }
+  }
 }
 
 void SmtpMailer::send(const MailMessage& original) {

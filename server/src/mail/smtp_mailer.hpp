@@ -1,5 +1,7 @@
 #pragma once
-// Sends messages through an SMTP server with libcurl. With a user name, a plain
+// Sends messages through an SMTP server with libcurl. The user and password
+// come from the address or from MORVANTILE_SMTP_USER and
+// MORVANTILE_SMTP_PASSWORD. With a user name, a plain
 // `smtp://` connection must upgrade to TLS (STARTTLS) or the send fails, so a
 // password never crosses the network in the clear.
 #include "mail/mailer.hpp"
