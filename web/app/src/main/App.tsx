@@ -1,9 +1,9 @@
 import { Route, Router } from '@solidjs/router';
 import { ErrorBoundary, type JSX } from 'solid-js';
-import { LiveAnnouncer } from '../ui/announce/announce';
+import { setToastAnnouncer } from '../lib/core/toasts/toast-store';
+import { announce, LiveAnnouncer } from '../ui/announce/announce';
 import { ConfirmDialogHost } from '../ui/confirm/ConfirmDialogHost';
 import { ThemeProvider } from '../ui/theme/ThemeProvider';
-import { APP_NOTICE_REGION } from '../ui/toasts/toast-queue';
 import { ToastHotkey, ToastRegion } from '../ui/toasts/ToastRegion';
 import { NavigationProgress } from './NavigationProgress';
 import { RootErrorScreen } from './RootErrorScreen';
@@ -19,13 +19,16 @@ function RouterRoot(props: { children?: JSX.Element }) {
       <RouteTracker />
       <NavigationProgress />
       <ErrorBoundary fallback={(error) => <RootErrorScreen error={error} />}>{props.children}</ErrorBoundary>
-      <ToastRegion region={APP_NOTICE_REGION} label="App updates" duration={null} place="top" />
+      <ToastRegion name="app-notice" place="top" />
       <ToastHotkey />
       <LiveAnnouncer />
       <ConfirmDialogHost />
     </>
   );
 }
+
+// Each toast's text is spoken once through the polite live region.
+setToastAnnouncer((text) => announce(text));
 
 /** The application tree: theme, router, and the pieces every page shares. */
 export function App() {

@@ -14,7 +14,8 @@ import { NotFoundPage } from '../page/NotFoundPage';
 import { PageContainer } from '../page/PageContainer';
 import { PageHeader } from '../page/PageHeader';
 import { PageMessage } from '../page/PageMessage';
-import { APP_NOTICE_REGION, replaceToasts, showToast, showUndo, UNDO_REGION } from '../toasts/toast-queue';
+import { showUndo } from '../../lib/core/toasts/show-undo';
+import { toastRegion } from '../../lib/core/toasts/toast-store';
 import { DataDemo } from './DataDemo';
 import { GalleryForm } from './GalleryForm';
 
@@ -88,11 +89,11 @@ export function UiGallery() {
         <Demo title="Toasts">
           <div class="row-wrap">
             <Button onClick={() => showUndo({ text: 'Moved "Groceries" to the trash.', undo: () => setUndone(undone() + 1) })}>Show an undo toast</Button>
-            <Button onClick={() => showToast('undo-toast', { text: 'Could not restore the note.', link: { text: 'Open the trash', href: '/docs' } })}>Queue a toast with a link</Button>
-            <Button onClick={() => replaceToasts(APP_NOTICE_REGION, { text: 'A new version is ready.', action: { label: 'Update', run: () => announce('Nothing to update in the gallery.') } })}>Show a notice</Button>
+            <Button onClick={() => toastRegion('undo-toast').show({ text: 'Could not restore the note.', link: { text: 'Open the trash', href: '/docs' } })}>Queue a toast with a link</Button>
+            <Button onClick={() => toastRegion('app-notice').show({ text: 'A new version is ready.', action: { label: 'Update', run: () => announce('Nothing to update in the gallery.') } }, { replace: true })}>Show a notice</Button>
           </div>
           <p role="status">{undone() > 0 ? `Undone ${undone()} time${undone() === 1 ? '' : 's'}.` : ''}</p>
-          <p class="muted">Press F8 to reach a toast, Escape to dismiss it. Region: {UNDO_REGION}.</p>
+          <p class="muted">Press F8 to reach a toast, Escape to dismiss it.</p>
         </Demo>
         <Demo title="Confirmation dialog">
           <div class="row-wrap"><Button variant="danger" onClick={() => void askExample()}>Delete the example note</Button></div>

@@ -7,7 +7,7 @@ import { documentTitle } from './document-title';
 import { explicitTitle } from './page-title';
 import { PageErrorPanel } from './PageErrorPanel';
 import { Sidebar } from './Sidebar';
-import { UNDO_REGION } from '../toasts/toast-queue';
+import { startRefreshProblemToaster } from '../../lib/core/toasts/refresh-problem-toaster';
 import { ToastRegion } from '../toasts/ToastRegion';
 
 /** Moves focus to the main area after a navigation, unless it is already inside it or in a dialog. */
@@ -30,6 +30,7 @@ export function AppLayout(props: { account: Account; children: JSX.Element }) {
       document.title = documentTitle(explicitTitle(), heading?.textContent ?? null, location.pathname);
     });
   };
+  onCleanup(startRefreshProblemToaster());
   onMount(() => {
     const observer = new MutationObserver(updateTitle);
     observer.observe(main, { childList: true, subtree: true, characterData: true });
@@ -55,7 +56,8 @@ export function AppLayout(props: { account: Account; children: JSX.Element }) {
           </Suspense>
         </ErrorBoundary>
       </main>
-      <ToastRegion region={UNDO_REGION} label="Undo" duration={10_000} place="bottom" />
+      <ToastRegion name="refresh-problems" place="bottom" />
+      <ToastRegion name="undo-toast" place="bottom" />
     </div>
   );
 }

@@ -1,8 +1,6 @@
-import { createEffect, on, onCleanup, Show } from 'solid-js';
-import { announce } from '../announce/announce';
+import { onCleanup, Show } from 'solid-js';
+import { toastRegion, type Toast, type ToastButton } from '../../lib/core/toasts/toast-store';
 import { buttonClass } from '../page/Button';
-import { Countdown } from './countdown';
-import { dismissToast, toastsIn, type Toast } from './toast-queue';
 
 /** Where focus was before F8 moved it into a region, to return it on Escape. */
 let focusBeforeF8: HTMLElement | null = null;
@@ -16,82 +14,73 @@ export function focusFirstToastRegion(): boolean {
   return true;
 }
 
-export function ToastRegion(props: { region: string; label: string; duration: number | null; place: 'top' | 'bottom' }) {
+function returnFocus(): void {
+  const back = focusBeforeF8;
+  focusBeforeF8 = null;
+  if (back?.isConnected) back.focus();
+}
+
+/** One toast region: it shows the oldest waiting toast; the others queue behind it. */
+export function ToastRegion(props: { name: 'undo-toast' | 'refresh-problems' | 'app-notice'; place: 'top' | 'bottom' }) {
+  const region = toastRegion(props.name);
   let element!: HTMLElement;
-  const current = () => toastsIn(props.region)[0];
 
-  const dismiss = (toast: Toast, returnFocus: boolean) => {
-    const hadFocus = element.contains(document.activeElement);
-    dismissToast(props.region, toast.id);
-    if (returnFocus || hadFocus) {
-      const back = focusBeforeF8;
-      focusBeforeF8 = null;
-      if (back?.isConnected) back.focus();
-    }
+  const hasFocus = () => element.contains(document.activeElement);
+  const dismiss = (toast: Toast) => {
+    const focused = hasFocus();
+    region.dismiss(toast);
+    if (focused) returnFocus();
   };
-
-  createEffect(on(() => current()?.id, (id) => {
-    const toast = current();
-    if (id === undefined || !toast) return;
-    announce(toast.text);
-    if (props.duration === null) return;
-    const countdown = new Countdown(props.duration, () => dismiss(toast, false));
-    if (element.matches(':hover')) countdown.pause('pointer');
-    if (element.contains(document.activeElement)) countdown.pause('focus');
-    if (document.hidden) countdown.pause('hidden');
-    const onPointerEnter = () => countdown.pause('pointer');
-    const onPointerLeave = () => countdown.resume('pointer');
-    const onFocusIn = () => countdown.pause('focus');
-    const onFocusOut = (event: FocusEvent) => {
-      if (!element.contains(event.relatedTarget as Node | null)) countdown.resume('focus');
-    };
-    const onVisibility = () => (document.hidden ? countdown.pause('hidden') : countdown.resume('hidden'));
-    element.addEventListener('pointerenter', onPointerEnter);
-    element.addEventListener('pointerleave', onPointerLeave);
-    element.addEventListener('focusin', onFocusIn);
-    element.addEventListener('focusout', onFocusOut);
-    document.addEventListener('visibilitychange', onVisibility);
-    onCleanup(() => {
-      countdown.stop();
-      element.removeEventListener('pointerenter', onPointerEnter);
-      element.removeEventListener('pointerleave', onPointerLeave);
-      element.removeEventListener('focusin', onFocusIn);
-      element.removeEventListener('focusout', onFocusOut);
-      document.removeEventListener('visibilitychange', onVisibility);
-    });
-  }));
-
-  const run = (toast: Toast, action: () => unknown) => {
-    dismiss(toast, true);
-    void Promise.resolve().then(action);
+  const press = (toast: Toast, button: ToastButton) => {
+    const focused = hasFocus();
+    void Promise.resolve(region.press(toast, button)).catch(() => undefined);
+    if (focused) returnFocus();
   };
+  onCleanup(() => {
+    region.pause('pointer', false);
+    region.pause('focus', false);
+  });
 
   return (
     <section
       ref={element}
       class="toast-region"
       data-place={props.place}
-      data-toast-region={props.region}
-      data-showing={current() ? '' : undefined}
-      aria-label={props.label}
+      data-toast-region={props.name}
+      data-showing={region.current() ? '' : undefined}
+      aria-label={region.label}
       tabindex="-1"
+      onPointerEnter={() => region.pause('pointer', true)}
+      onPointerLeave={() => region.pause('pointer', false)}
+      onFocusIn={() => region.pause('focus', true)}
+      onFocusOut={(event) => {
+        if (!element.contains(event.relatedTarget as Node | null)) region.pause('focus', false);
+      }}
       onKeyDown={(event) => {
-        const toast = current();
+        const toast = region.current();
         if (event.key === 'Escape' && toast) {
           event.stopPropagation();
-          dismiss(toast, true);
+          dismiss(toast);
         }
       }}
     >
-      <Show when={current()} keyed>
+      <Show when={region.current()} keyed>
         {(toast) => (
           <div class="toast">
-            <span class="toast-text">{toast.text}</span>
-            <Show when={toast.undo}>{(undo) => <button type="button" class={buttonClass('secondary', 'sm')} onClick={() => run(toast, undo())}>Undo</button>}</Show>
-            <Show when={toast.retry}>{(retry) => <button type="button" class={buttonClass('secondary', 'sm')} onClick={() => run(toast, retry())}>Retry</button>}</Show>
-            <Show when={toast.action}>{(action) => <button type="button" class={buttonClass('secondary', 'sm')} onClick={() => run(toast, action().run)}>{action().label}</button>}</Show>
-            <Show when={toast.link}>{(link) => <a href={link().href} onClick={() => dismiss(toast, false)}>{link().text}</a>}</Show>
-            <button type="button" class={buttonClass('ghost', 'sm')} onClick={() => dismiss(toast, true)}>Dismiss</button>
+            <span class="toast-text">{toast.message.text}</span>
+            <Show when={toast.message.undo}>
+              <button type="button" class={buttonClass('secondary', 'sm')} onClick={() => press(toast, 'undo')}>Undo</button>
+            </Show>
+            <Show when={toast.message.retry}>
+              <button type="button" class={buttonClass('secondary', 'sm')} onClick={() => press(toast, 'retry')}>Retry</button>
+            </Show>
+            <Show when={toast.message.action}>
+              {(action) => <button type="button" class={buttonClass('secondary', 'sm')} onClick={() => press(toast, 'action')}>{action().label}</button>}
+            </Show>
+            <Show when={toast.message.link}>
+              {(link) => <a href={link().href} onClick={() => region.dismiss(toast)}>{link().text}</a>}
+            </Show>
+            <button type="button" class={buttonClass('ghost', 'sm')} onClick={() => dismiss(toast)}>Dismiss</button>
           </div>
         )}
       </Show>
