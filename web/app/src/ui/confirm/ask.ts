@@ -1,6 +1,7 @@
 import { createSignal } from 'solid-js';
+import type { ConfirmationQuestion } from '../../lib/core/data/delete-texts';
 
-export type Question = { title: string; body: string; confirm: string; cancel: string; danger?: boolean };
+export type Question = ConfirmationQuestion;
 
 type Pending = { question: Question; answer: (confirmed: boolean) => void };
 
