@@ -102,14 +102,16 @@ class DesktopSession {
     const port = await freeLoopbackPort();
     const webDriver = this.processes.start('WebKitWebDriver', [`--port=${port}`], { env: this.env });
     const serverUrl = `http://127.0.0.1:${port}`;
-    await waitFor('WebKitWebDriver to listen', async () => (await fetch(`${serverUrl}/status`)).ok, { timeoutMs: 15000 });
+    await waitFor('WebKitWebDriver to listen', async () => (await fetch(`${serverUrl}/status`, { signal: AbortSignal.timeout(2000) })).ok, {
+      timeoutMs: 15000,
+    });
     if (webDriver.exitCode !== null) throw new Error('WebKitWebDriver ended at start');
 
     const capabilities = new wd.Capabilities({
       'webkitgtk:browserOptions': { binary: this.launcher, args },
     });
     this.driver = await withTimeout(
-      wd.WebDriver.createSession(new Executor(new HttpClient(serverUrl)), capabilities),
+      wd.WebDriver.createSession(new BoundedExecutor(new HttpClient(serverUrl)), capabilities),
       45000,
       'the WebDriver session to start the program',
     );
@@ -220,6 +222,14 @@ async function shareWithoutApplications(root) {
     if (entry !== 'applications') await symlink(path.join('/usr/share', entry), path.join(share, entry));
   }
   return share;
+}
+
+// Every WebDriver command fails after a bound instead of waiting for ever on a
+// program that stopped answering, and says which command it was.
+class BoundedExecutor extends Executor {
+  execute(command) {
+    return withTimeout(super.execute(command), 40000, `the WebDriver command ${command.getName()}`);
+  }
 }
 
 function runTool(command, args, env) {
