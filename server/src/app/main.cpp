@@ -51,8 +51,8 @@ int serve(config::Config config) {
   http::ServerOptions options;
   options.host = config.listen_host;
   options.port = config.listen_port;
+  options.io_threads = config.threads;
   options.worker_threads = config.threads;
-  options.io_threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
   options.request_timeout = config.request_timeout;
   options.web_root = config.web_root;
   http::HttpServer server(router, options);

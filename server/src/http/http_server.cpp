@@ -187,25 +187,26 @@ class Session : public std::enable_shared_from_this<Session> {
     request->parse_cookies();
     request->body = std::move(message.body());
     request->client_address = client_address_;
-    asio::post(server_.workers, [self = shared_from_this(), request] { self->handle(request); });
+    handle(request);
   }
 
-  // On a worker thread.
+  // On the connection's strand, on one of the io threads. Handlers may block
+  // (on the store, say): the other io threads serve the other connections.
+  // A streaming answer moves to the worker pool, since it may last long.
   void handle(const std::shared_ptr<Request>& request) {
-    Response response = server_.pipeline.handle(*request);
-    if (response.stream) {
-      stream_answer(*request, response);
-      RequestPipeline::log_request(request->method, request->path, response.status,
-                                   std::chrono::steady_clock::now() - started_, request->trace_id);
-      asio::post(stream_.get_executor(), [self = shared_from_this()] { self->close(); });
+    auto response = std::make_shared<Response>(server_.pipeline.handle(*request));
+    if (response->stream) {
+      asio::post(server_.workers, [self = shared_from_this(), request, response] {
+        self->stream_answer(*request, *response);
+        RequestPipeline::log_request(request->method, request->path, response->status,
+                                     std::chrono::steady_clock::now() - self->started_, request->trace_id);
+        asio::post(self->stream_.get_executor(), [self] { self->close(); });
+      });
       return;
     }
-    RequestPipeline::log_request(request->method, request->path, response.status,
+    RequestPipeline::log_request(request->method, request->path, response->status,
                                  std::chrono::steady_clock::now() - started_, request->trace_id);
-    bool head = request->method == "HEAD";
-    asio::post(stream_.get_executor(), [self = shared_from_this(), response = std::move(response), head]() mutable {
-      self->write(std::move(response), head);
-    });
+    write(std::move(*response), request->method == "HEAD");
   }
 
   static void copy_headers(const Response& response, bhttp::fields& fields) {

@@ -1,6 +1,8 @@
 #pragma once
-// The HTTP/1.1 listener. Connections run on a small io thread group; handlers
-// run on a separate worker pool so a slow query stalls no other connection.
+// The HTTP/1.1 listener. Connections and their handlers run on a group of io
+// threads, so a handler that waits on the store holds one thread and the
+// others serve the remaining connections; streaming answers run on a
+// separate worker pool.
 #include "http/router.hpp"
 
 #include <chrono>
@@ -15,8 +17,8 @@ namespace morvantile::http {
 struct ServerOptions {
   std::string host = "127.0.0.1";
   unsigned short port = 8787;  // 0: any free port
-  int io_threads = 2;
-  int worker_threads = 8;
+  int io_threads = 8;      // run connections and handlers
+  int worker_threads = 8;  // run streaming answers
   // To receive a whole request; also how long an idle keep-alive connection stays.
   std::chrono::milliseconds request_timeout{30000};
   std::chrono::milliseconds shutdown_grace{15000};   // for in-flight work at stop

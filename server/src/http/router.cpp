@@ -3,6 +3,7 @@
 #include "http/problem.hpp"
 
 #include <algorithm>
+#include <numeric>
 #include <stdexcept>
 
 namespace morvantile::http {
@@ -26,29 +27,20 @@ bool is_parameter(std::string_view segment) {
   return segment.size() > 2 && segment.front() == '{' && segment.back() == '}';
 }
 
-// Matches `path` against `path_template`; fills `params` on success.
-bool matches(std::string_view path_template, std::string_view path, std::map<std::string, std::string>& params) {
-  auto wanted = segments(path_template);
-  auto given = segments(path);
-  if (wanted.size() != given.size()) return false;
-  std::map<std::string, std::string> found;
-  for (std::size_t i = 0; i < wanted.size(); ++i) {
-    if (is_parameter(wanted[i])) {
+bool matches(const Route& route, const std::vector<std::string_view>& given) {
+  if (route.segments.size() != given.size()) return false;
+  for (std::size_t i = 0; i < given.size(); ++i) {
+    if (route.segments[i] == "{}") {
       if (given[i].empty()) return false;
-      found.emplace(std::string(wanted[i].substr(1, wanted[i].size() - 2)), std::string(given[i]));
-    } else if (wanted[i] != given[i]) {
+    } else if (route.segments[i] != given[i]) {
       return false;
     }
   }
-  params = std::move(found);
   return true;
 }
 
-// Two templates that match the same paths, such as /a/{x} and /a/{y}.
-std::string shape_of(std::string_view path_template) {
-  std::string shape;
-  for (auto segment : segments(path_template)) shape += "/" + std::string(is_parameter(segment) ? "{}" : segment);
-  return shape;
+std::size_t parameter_count(const Route& route) {
+  return static_cast<std::size_t>(std::count(route.segments.begin(), route.segments.end(), "{}"));
 }
 
 }  // namespace
@@ -57,43 +49,50 @@ void Router::add(std::string method, std::string path_template, Access access, H
                  RouteOptions options) {
   if (path_template.empty() || path_template.front() != '/')
     throw std::logic_error("route template must start with /: " + path_template);
+  Route route{"", path_template, access, std::move(handler), options, {}, {}};
   for (auto segment : segments(path_template)) {
     bool braces = segment.find_first_of("{}") != std::string_view::npos;
     if (braces && !is_parameter(segment)) throw std::logic_error("bad route parameter in " + path_template);
+    route.segments.emplace_back(braces ? "{}" : segment);
+    if (braces) route.parameter_names.emplace_back(segment.substr(1, segment.size() - 2));
   }
   std::transform(method.begin(), method.end(), method.begin(), ::toupper);
-  for (const auto& route : routes_)
-    if (route.method == method && shape_of(route.path_template) == shape_of(path_template))
-      throw std::logic_error("route defined twice: " + method + " " + path_template);
-  routes_.push_back(Route{std::move(method), std::move(path_template), access, std::move(handler), options});
+  route.method = std::move(method);
+  // Two templates that match the same paths, such as /a/{x} and /a/{y}, clash.
+  for (const auto& existing : routes_)
+    if (existing.method == route.method && existing.segments == route.segments)
+      throw std::logic_error("route defined twice: " + route.method + " " + path_template);
+  routes_.push_back(std::move(route));
+  // A literal segment wins over a parameter: /api/notes/trash beats /api/notes/{noteId}.
+  match_order_.resize(routes_.size());
+  std::iota(match_order_.begin(), match_order_.end(), 0);
+  std::stable_sort(match_order_.begin(), match_order_.end(), [&](std::size_t a, std::size_t b) {
+    return parameter_count(routes_[a]) < parameter_count(routes_[b]);
+  });
 }
 
 RouteMatch Router::match(std::string_view method, std::string_view path) const {
   RouteMatch result;
-  // A literal segment wins over a parameter: try templates with fewer
-  // parameters first, so /api/notes/trash beats /api/notes/{noteId}.
-  std::vector<const Route*> candidates;
-  for (const auto& route : routes_) candidates.push_back(&route);
-  std::stable_sort(candidates.begin(), candidates.end(), [](const Route* a, const Route* b) {
-    return std::count(a->path_template.begin(), a->path_template.end(), '{') <
-           std::count(b->path_template.begin(), b->path_template.end(), '{');
-  });
-  std::string matched_shape;
-  for (const Route* route : candidates) {
-    std::map<std::string, std::string> params;
-    if (!matches(route->path_template, path, params)) continue;
-    std::string shape = shape_of(route->path_template);
-    if (!matched_shape.empty() && shape != matched_shape) continue;  // only the best template's methods
-    matched_shape = shape;
-    if (route->method == method || (method == "HEAD" && route->method == "GET" && !result.route)) {
-      if (!result.route || route->method == method) {
-        result.route = route;
-        result.params = std::move(params);
-      }
-    }
-    result.allowed.push_back(route->method);
+  auto given = segments(path);
+  const std::vector<std::string>* best_shape = nullptr;
+  const Route* head_fallback = nullptr;
+  for (std::size_t index : match_order_) {
+    const Route& route = routes_[index];
+    if (!matches(route, given)) continue;
+    if (best_shape && route.segments != *best_shape) continue;  // only the best template's methods
+    best_shape = &route.segments;
+    if (route.method == method && !result.route) result.route = &route;
+    if (method == "HEAD" && route.method == "GET") head_fallback = &route;
+    result.allowed.push_back(route.method);
   }
-  if (result.route) result.allowed.clear();
+  if (!result.route) result.route = head_fallback;
+  if (result.route) {
+    result.allowed.clear();
+    std::size_t parameter = 0;
+    for (std::size_t i = 0; i < given.size(); ++i)
+      if (result.route->segments[i] == "{}")
+        result.params.emplace(result.route->parameter_names[parameter++], std::string(given[i]));
+  }
   return result;
 }
 

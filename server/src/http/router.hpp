@@ -31,6 +31,8 @@ struct Route {
   Access access;
   Handler handler;
   RouteOptions options;
+  std::vector<std::string> segments;  // of the template, "{}" for a parameter
+  std::vector<std::string> parameter_names;
 };
 
 struct RouteMatch {
@@ -57,6 +59,7 @@ class Router {
 
  private:
   std::vector<Route> routes_;
+  std::vector<std::size_t> match_order_;  // fewer parameters first
   std::shared_ptr<Authenticator> authenticator_;
 };
 

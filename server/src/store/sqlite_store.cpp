@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -185,15 +186,19 @@ class SqliteStore : public Store {
  protected:
   void run_transaction(const std::function<void(Tx&)>& body, Mode mode) override {
     for (int attempt = 1;; ++attempt) {
+      // Writers of this process take turns here rather than in SQLite's busy
+      // handler, which sleeps in steps of up to 100 ms.
+      std::unique_lock<std::mutex> writing(write_mutex_, std::defer_lock);
+      if (mode == Mode::write) writing.lock();
       auto connection = pool_.acquire();
       try {
-        connection->exec_script(mode == Mode::write ? "BEGIN IMMEDIATE" : "BEGIN");
+        connection->exec(mode == Mode::write ? "BEGIN IMMEDIATE" : "BEGIN", {});
         try {
           body(*connection);
-          connection->exec_script("COMMIT");
+          connection->exec("COMMIT", {});
           return;
         } catch (...) {
-          if (connection->in_transaction()) connection->exec_script("ROLLBACK");
+          if (connection->in_transaction()) connection->exec("ROLLBACK", {});
           throw;
         }
       } catch (const StoreError& error) {
@@ -205,11 +210,20 @@ class SqliteStore : public Store {
 
  private:
   ConnectionPool<SqliteConnection> pool_;
+  std::mutex write_mutex_;
 };
 
 }  // namespace
 
 std::unique_ptr<Store> open_sqlite_store(const std::filesystem::path& file, int pool_size) {
+  // Before SQLite starts: no memory statistics, whose global lock every
+  // allocation of every connection would otherwise take; each connection is
+  // used by one thread at a time.
+  static std::once_flag configured;
+  std::call_once(configured, [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
+  });
   return std::make_unique<SqliteStore>(file, pool_size);
 }
 
