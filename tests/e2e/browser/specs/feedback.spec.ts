@@ -53,6 +53,14 @@ test.describe('toasts', () => {
     await expect(toast).toHaveCount(0);
   });
 
+  test('on a narrow window the undo toast sits above the bottom bar', async ({ page }) => {
+    await page.setViewportSize({ width: 390, height: 740 });
+    await page.getByRole('button', { name: 'Show an undo toast' }).click();
+    const toast = (await page.getByRole('region', { name: 'Undo' }).locator('.toast').boundingBox())!;
+    const bar = (await page.locator('aside.sidebar').boundingBox())!;
+    expect(toast.y + toast.height).toBeLessThanOrEqual(bar.y);
+  });
+
   test('update notices wait at the top until acted on', async ({ page }) => {
     await page.getByRole('button', { name: 'Show a notice' }).click();
     const notices = page.getByRole('region', { name: 'App updates' });

@@ -75,6 +75,9 @@ test('narrow windows get a bottom bar with the "Account and more" menu', async (
   const bar = page.locator('aside.sidebar');
   await expect.poll(async () => (await bar.boundingBox())?.y).toBeGreaterThan(600);
   await expect(page.getByRole('link', { name: 'Settings' })).toBeHidden();
+  // Nothing invisible covers the top of the page, and editing works there.
+  await page.getByRole('button', { name: 'Customize dashboard' }).first().click();
+  await expect(page.getByRole('button', { name: 'Done' })).toBeVisible();
   await page.getByRole('button', { name: 'Account and more' }).click();
   await expect(page.getByRole('menuitem', { name: 'Settings' })).toBeVisible();
   await page.getByRole('menuitem', { name: 'Docs for this page' }).click();
