@@ -17,7 +17,7 @@ export function isTextField(element: Element | null): boolean {
 }
 
 function isButtonLike(element: Element): boolean {
-  if (element instanceof HTMLButtonElement || element instanceof HTMLSummaryElement) return true;
+  if (element instanceof HTMLButtonElement || element.tagName === 'SUMMARY') return true;
   if (element instanceof HTMLAnchorElement && element.hasAttribute('href')) return true;
   if (element instanceof HTMLInputElement && NON_TEXT_INPUTS.has(element.type)) return true;
   return BUTTON_ROLES.has(element.getAttribute('role') ?? '');
