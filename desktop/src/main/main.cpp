@@ -7,17 +7,27 @@
 #include <memory>
 #include <string>
 
+#include "auth/keychain_commands.h"
+#include "auth/listen.h"
+#include "auth/monotonic_clock.h"
+#include "auth/sign_in_command.h"
+#include "auth/sign_in_delivery.h"
 #include "framework/application_gtk.h"
 #include "framework/automation_gtk.h"
 #include "main/application_context.h"
 #include "main/shell_commands.h"
 #include "main/shell_state.h"
 #include "platform/link_scheme.h"
+#include "platform/link_registration.h"
 #include "platform/log.h"
+#include "platform/opener.h"
 #include "platform/opener_command.h"
 #include "platform/page_link_hook.h"
+#include "platform/secret_service_keychain.h"
 #include "platform/single_instance.h"
 #include "product_configuration.h"
+#include "updates/start.h"
+#include "updates/update_commands.h"
 #include "window/main_window_gtk.h"
 
 using namespace morvantile;
@@ -43,6 +53,18 @@ int main(int argc, char** argv) {
     if (main_window) main_window->leave();
   });
   platform::add_opener_command(commands);
+  std::unique_ptr<updates::UpdateTask> update_task;
+  std::unique_ptr<framework::Application> app;
+  auth::add_sign_in_command(commands, state.sign_in, std::string(config::web_origin), auth::system_monotonic_now,
+                            platform::launch_default_handler);
+  auth::add_keychain_commands(
+      commands,
+      std::make_shared<platform::SecretServiceKeychain>(app_id, std::string(config::product_name) + " session"),
+      [&app](std::function<void()> task) { app->runtime().spawn_blocking(std::move(task)); });
+  updates::add_update_commands(
+      commands, state.ready, updates::updater_configuration(),
+      {.spawn_blocking = [&app](std::function<void()> task) { app->runtime().spawn_blocking(std::move(task)); },
+       .restart = [&app](const std::string& program) { app->restart(program); }});
 
   std::unique_ptr<ApplicationContext> context;
   try {
@@ -52,7 +74,6 @@ int main(int argc, char** argv) {
     return 101;
   }
 
-  std::unique_ptr<framework::Application> app;
   try {
     app = std::make_unique<framework::Application>(
         argc, argv,
@@ -74,6 +95,18 @@ int main(int argc, char** argv) {
   int status = 0;
   try {
     status = app->run([&] {
+      auth::listen(links, platform::link_registration_for_this_program(std::string(config::product_name),
+                                                                       std::string(config::link_scheme)),
+                   [&](const std::string& url) {
+                     auth::deliver_sign_in(state.sign_in, url, auth::system_monotonic_now(),
+                                           {.focus = [&] { main_window->focus(); },
+                                            .send = [&](const nlohmann::json& hand_off) -> std::optional<std::string> {
+                                              if (!app->window("main")) return "window main not found";
+                                              app->emit("main", "sign-in", hand_off);
+                                              return std::nullopt;
+                                            }});
+                   });
+      update_task = updates::start(app->runtime(), state.ready, [&] { app->emit_all("update-ready", nullptr); });
       main_window->open();
       platform::log("main", platform::LogLevel::info,
                     std::string(config::product_name) + " " + std::string(config::version) + " started");
@@ -82,6 +115,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.what());
     return 101;
   }
+  update_task.reset();
   main_window.reset();
   app.reset();
   return status;
