@@ -1,39 +1,46 @@
-import { query, revalidate } from '@solidjs/router';
-import { createSignal } from 'solid-js';
+import { query } from '@solidjs/router';
+import { leavePage } from '../../lib/core/api/page-leave';
+import { refresh } from '../../lib/core/data/refresh';
+import { createSettingsWriter } from '../../lib/core/settings/settings-writer';
 import type { Account, AccountSettings } from './account';
+import { checkAccountChange } from './account-change-check';
+import { installBackForwardGuard } from './back-forward-guard';
 import { readSignedInAccount, saveAccountSettings } from './session-requests';
 
-/** The signed-in account, or null; the app layout's guard reads it. */
-export const signedInAccount = query(() => readSignedInAccount(), 'auth:guard');
+/** Keys of the signed-in account's reads; every account change refreshes them. */
+export const ACCOUNT_KEYS = ['auth:guard', 'auth:guest', 'account:overview'] as const;
 
-/** Settings shown while a save is on its way, keyed by the account they belong to. */
-const [pending, setPending] = createSignal<{ accountId: string; settings: AccountSettings; seq: number } | null>(null);
-let sequence = 0;
-// Saves go out one after another in the order the changes were made.
-let sendQueue: Promise<unknown> = Promise.resolve();
-
-/** The settings to show for an account: a pending change of this account wins. */
-export function shownSettings(account: Account | null | undefined): AccountSettings {
-  const change = pending();
-  if (account && change && change.accountId === account.id) return change.settings;
-  return account?.settings ?? {};
-}
+const settingsWriter = createSettingsWriter<AccountSettings>(async (settings) => {
+  const saved = await saveAccountSettings(settings);
+  void refresh([...ACCOUNT_KEYS]);
+  return saved;
+});
 
 /**
- * Changes the account settings optimistically: the change shows at once and
- * is saved whole; a failed save drops it, so the server's settings show again.
+ * Reads who is signed in and runs the account change check on the answer; a
+ * page that must not keep what it holds reloads instead of showing it.
  */
-export async function changeSettings(account: Account, change: (copy: AccountSettings) => void): Promise<void> {
-  const copy = structuredClone(shownSettings(account)) as AccountSettings;
-  change(copy);
-  const seq = ++sequence;
-  setPending({ accountId: account.id, settings: copy, seq });
-  const send = sendQueue.then(() => saveAccountSettings(copy));
-  sendQueue = send.catch(() => undefined);
-  try {
-    await send;
-    await revalidate(signedInAccount.key);
-  } finally {
-    if (pending()?.seq === seq) setPending(null);
+export async function readCheckedAccount(): Promise<Account | null> {
+  const account = await readSignedInAccount();
+  if (checkAccountChange(account) === 'reload') {
+    return leavePage(location.pathname + location.search + location.hash, { replace: true });
   }
+  settingsWriter.accountRead(account);
+  return account;
 }
+
+/** The signed-in account, or null; the signed-in frame sends nobody to sign in. */
+export const signedInAccount = query(() => readCheckedAccount(), 'auth:guard');
+
+/** The same read for guest pages, which send a signed-in user home. */
+export const guestAccount = query(() => readCheckedAccount(), 'auth:guest');
+
+/** The settings to show for an account: its pending change wins. */
+export const shownSettings = (account: Account | null | undefined) => settingsWriter.shown(account);
+
+/** Changes the account settings optimistically through the shared writer. */
+export const changeSettings = (account: Account, change: (copy: AccountSettings) => void) =>
+  settingsWriter.change(account, change);
+
+// A page restored from the back-forward cache checks the device's account again.
+installBackForwardGuard();

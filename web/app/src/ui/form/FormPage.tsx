@@ -30,6 +30,8 @@ export function FormPage<T extends FieldValues, R extends ResponseData>(props: {
   aside?: JSX.Element;
   secondaryActions?: JSX.Element;
   submitLabel: string;
+  /** The submit button's label while submitting; "Saving…" unless given. */
+  submittingLabel?: string;
   trackName?: string;
   submitDisabled?: boolean;
   children: JSX.Element;
@@ -73,7 +75,7 @@ export function FormPage<T extends FieldValues, R extends ResponseData>(props: {
                 disabled={props.form.submitting || props.submitDisabled}
                 data-track={props.trackName}
               >
-                {props.form.submitting ? 'Saving…' : props.submitLabel}
+                {props.form.submitting ? (props.submittingLabel ?? 'Saving…') : props.submitLabel}
               </button>
             </div>
           </footer>

@@ -1,0 +1,19 @@
+import { api } from '../lib/core/api/client';
+import { cachedRead } from '../lib/core/data/cached-read';
+import { mutation } from '../lib/core/data/mutation';
+import type { Account } from '../main/session/account';
+import { ACCOUNT_KEYS } from '../main/session/signed-in-account';
+import type { ExportRecord } from './export-status';
+
+export const accountOverview = cachedRead('account:overview', async () => (await api.getAccount()).account as Account);
+
+/** The account's exports, newest first. */
+export const exportList = cachedRead('export:list', async () => (await api.listExports()).items as ExportRecord[]);
+
+export const saveName = mutation((name: string) => api.updateAccount({ body: { name } }), [...ACCOUNT_KEYS]);
+
+export const requestNewExport = mutation(() => api.requestExport(), 'export:list');
+
+export const exportDownloadAddress = async (id: string) => (await api.getExportDownload({ path: { id } })).url;
+
+export const deleteAccountConfirmed = (confirmEmail: string) => api.deleteAccount({ body: { confirmEmail } });
