@@ -32,3 +32,23 @@ test('stored tiles that name nothing, and repeats, are skipped', async ({ page, 
   await page.reload();
   await expect.poll(() => tileLabels(page)).toEqual(['Goals', 'Vote']);
 });
+
+test('tiles can be dragged into a new order while editing', async ({ page, signIn, saveSettings }) => {
+  await signIn(page);
+  await saveSettings(page, { dashboard: { tiles: ['/notes', '/goals', '/timers'] } });
+  await page.reload();
+  await page.getByRole('button', { name: 'Customize dashboard' }).click();
+  const from = (await page.locator('.tile', { hasText: 'Timers' }).boundingBox())!;
+  const to = (await page.locator('.tile', { hasText: 'Notes' }).boundingBox())!;
+  await page.mouse.move(from.x + 30, from.y + 30);
+  await page.mouse.down();
+  await page.waitForTimeout(300);
+  for (let step = 1; step <= 10; step++) {
+    await page.mouse.move(from.x + 30 + ((to.x - from.x) * step) / 10, from.y + 30 + ((to.y - from.y) * step) / 10);
+  }
+  await page.mouse.up();
+  await expect.poll(() => tileLabels(page)).toEqual(['Timers', 'Notes', 'Goals']);
+  await page.getByRole('button', { name: 'Done' }).click();
+  await page.reload();
+  await expect.poll(() => tileLabels(page)).toEqual(['Timers', 'Notes', 'Goals']);
+});

@@ -105,6 +105,15 @@ test.describe('confirmation dialog', () => {
 });
 
 test.describe('forms', () => {
+  test('closing the window with unsaved changes asks the browser\'s own question', async ({ page }) => {
+    await page.getByLabel('Name').fill('Half-typed');
+    const asked = page.waitForEvent('dialog');
+    await page.close({ runBeforeUnload: true });
+    const dialog = await asked;
+    expect(dialog.type()).toBe('beforeunload');
+    await dialog.dismiss();
+  });
+
   test('the problem summary lists each invalid field and focus goes to the first', async ({ page }) => {
     await page.getByLabel('Email').fill('not-an-address');
     await page.getByRole('button', { name: 'Save example' }).click();

@@ -40,6 +40,14 @@ test('moving an app from its menu saves the order and a hidden app keeps its slo
   await expect(page.getByRole('menuitem', { name: /Move/ })).toHaveCount(0);
 });
 
+test('the menu key opens an app\'s menu from the keyboard', async ({ page, signIn }) => {
+  await signIn(page);
+  await page.getByRole('navigation', { name: 'Main' }).getByRole('link', { name: 'Files' }).focus();
+  await page.keyboard.press('ContextMenu');
+  await page.getByRole('menuitem', { name: 'Move down' }).click();
+  await expect.poll(() => shownApps(page)).toEqual(['Dashboard', 'Chats', 'Projects', 'Notes', 'Diagrams', 'Files', ...DEFAULT.slice(6)]);
+});
+
 test('dragging an app to a new place reorders it', async ({ page, signIn }) => {
   await signIn(page);
   const nav = page.getByRole('navigation', { name: 'Main' });

@@ -44,6 +44,9 @@ export const test = base.extend<Fixtures, { server: RunningServer; sessions: Map
       let link: string | null = null;
       await expect.poll(() => (link = signInLinkFor(server.dataDir, address))).not.toBeNull();
       await page.goto(link!);
+      // Signed in once the page has left the link's landing page (for the dashboard, or a first-run page).
+      await page.waitForURL((url) => !url.pathname.startsWith('/iam/verify'));
+      if (new URL(page.url()).pathname !== '/') await page.goto('/');
       await expect(page.getByRole('heading', { name: 'Modules' })).toBeVisible();
       if (email) sessions.set(email, await page.context().cookies());
     });

@@ -9,6 +9,7 @@ import { createSignal, For, Show } from 'solid-js';
 import type { Account } from '../../main/session/account';
 import { changeSettings, shownSettings } from '../../main/session/signed-in-account';
 import { AppIcon } from '../icons/app-icon';
+import { createDragClickGuard } from '../sortable/drag-click-guard';
 import type { AppEntry } from '../layout/app-list';
 import { Button } from '../page/Button';
 import { EmptyState } from '../page/EmptyState';
@@ -19,7 +20,7 @@ function Tile(props: { entry: AppEntry; editing: boolean; draggable: boolean; on
   const sortable = props.draggable ? createSortable(props.entry.href) : null;
   return (
     <li class="tile" classList={{ editing: props.editing }} ref={(el: HTMLLIElement) => sortable?.(el)}>
-      <a href={props.entry.href} class="tile-link">
+      <a href={props.entry.href} class="tile-link" draggable={false}>
         <span class="tile-label"><AppIcon name={props.entry.icon} /> {props.entry.label}</span>
         <span class="tile-description">{props.entry.description}</span>
       </a>
@@ -46,7 +47,9 @@ export function Dashboard(props: { account: Account }) {
     }).catch(() => undefined);
   const remove = (href: string) => write(tiles().map((t) => t.href).filter((h) => h !== href));
   const add = (href: string) => write([...tiles().map((t) => t.href), href]);
+  const clickGuard = createDragClickGuard();
   const onDragEnd = ({ draggable, droppable }: DragEvent) => {
+    clickGuard.dragEnded();
     if (!draggable || !droppable || draggable.id === droppable.id) return;
     write(moveTile(stored(), String(draggable.id), tiles().findIndex((t) => t.href === droppable.id)));
   };
@@ -68,7 +71,7 @@ export function Dashboard(props: { account: Account }) {
       >
         <DragDropProvider onDragEnd={onDragEnd} collisionDetector={closestCenter}>
           <DragDropSensors />
-          <ul class="tiles">
+          <ul class="tiles" ref={(list) => clickGuard.attach(list)}>
             <SortableProvider ids={tiles().map((t) => t.href)}>
               {/* Re-created when dragging turns on or off, since a tile is made draggable once. */}
               <Show when={reorderable() ? 'drag' : 'still'} keyed>

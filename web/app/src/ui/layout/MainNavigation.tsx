@@ -5,6 +5,7 @@ import {
 } from '@thisbeyond/solid-dnd';
 import { createEffect, For, on, onCleanup, onMount, Show } from 'solid-js';
 import { AppIcon } from '../icons/app-icon';
+import { createDragClickGuard } from '../sortable/drag-click-guard';
 import type { AppEntry } from './app-list';
 import { NavLink } from './NavLink';
 
@@ -56,7 +57,7 @@ export function MainNavigation(props: Props) {
   let list: HTMLUListElement | undefined;
   const location = useLocation();
   const ids = () => props.apps.slice(1).map((a) => a.href);
-  let justDragged = false;
+  const clickGuard = createDragClickGuard();
 
   const measure = () => {
     if (!list) return;
@@ -64,9 +65,7 @@ export function MainNavigation(props: Props) {
     list.toggleAttribute('data-scroll-end', list.scrollLeft + list.clientWidth < list.scrollWidth - 1);
   };
   onMount(() => {
-    list!.addEventListener('click', (event) => {
-      if (justDragged) event.preventDefault();
-    }, { capture: true });
+    clickGuard.attach(list!);
     const observer = new ResizeObserver(measure);
     observer.observe(list!);
     onCleanup(() => observer.disconnect());
@@ -81,9 +80,7 @@ export function MainNavigation(props: Props) {
   }));
 
   const onDragEnd = ({ draggable, droppable }: DragEvent) => {
-    // The release that ends a drag is no click on the link under it.
-    justDragged = true;
-    setTimeout(() => (justDragged = false), 0);
+    clickGuard.dragEnded();
     if (!draggable || !droppable || draggable.id === droppable.id) return;
     props.onMove(String(draggable.id), props.apps.findIndex((a) => a.href === droppable.id));
   };
