@@ -132,9 +132,10 @@ void Application::exit(int status) {
   });
 }
 
-void Application::restart() {
-  run_on_main_thread([this] {
+void Application::restart(std::string program) {
+  run_on_main_thread([this, program = std::move(program)] {
     restart_ = true;
+    restart_program_ = program;
     gtk_main_quit();
   });
 }
@@ -148,7 +149,7 @@ int Application::run(const std::function<void()>& setup) {
     for (auto& argument : arguments_) argv.push_back(argument.data());
     argv.push_back(nullptr);
     std::fflush(stdout);
-    execv("/proc/self/exe", argv.data());
+    execv(restart_program_.c_str(), argv.data());
     std::fprintf(stderr, "couldn't restart: %s\n", g_strerror(errno));
     return 1;
   }

@@ -53,8 +53,10 @@ class Application {
 
   // Ends the event loop with this status. Safe from any thread.
   void exit(int status);
-  // Ends the event loop and starts the same program again with the same arguments.
-  void restart();
+  // Ends the event loop and starts the same program again with the same
+  // arguments: by default the running executable, or `program` when an
+  // update has put the new release at a known path.
+  void restart(std::string program = "/proc/self/exe");
 
   // Runs `setup` and then the event loop; the status given to exit().
   // A setup failure (FrameworkError) propagates before any iteration.
@@ -72,6 +74,7 @@ class Application {
   AsyncRuntime runtime_;
   int status_ = 0;
   bool restart_ = false;
+  std::string restart_program_;
 };
 
 // Random text for keys and nonces, from the operating system's random source.
