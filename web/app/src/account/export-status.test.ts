@@ -1,0 +1,38 @@
+import { describe, expect, it } from 'vitest';
+import { exportSizeText, exportStatusText } from './export-status';
+
+describe('export size text', () => {
+  it.each([
+    [0, '0 B'],
+    [1023, '1023 B'],
+    [1024, '1.0 KB'],
+    [1536, '1.5 KB'],
+    [10 * 1024 - 1, '10 KB'],
+    [10 * 1024, '10 KB'],
+    [1023 * 1024, '1023 KB'],
+    [1024 ** 2, '1.0 MB'],
+    [5.25 * 1024 ** 2, '5.3 MB'],
+    [123.4 * 1024 ** 3, '123 GB'],
+    [2 * 1024 ** 4, '2.0 TB'],
+    [2048 * 1024 ** 4, '2048 TB'],
+  ])('%d bytes read %j', (bytes, text) => {
+    expect(exportSizeText(bytes)).toBe(text);
+  });
+});
+
+describe('export status line', () => {
+  const ready = { id: 'e1', status: 'ready' as const, size: 2_621_440, expiresAt: '2026-12-25T12:00:00.000Z' };
+
+  it.each([
+    [undefined, 'No export yet.'],
+    [{ id: 'e1', status: 'pending' as const },
+      'Preparing your export. A large account can take several minutes; you can leave this page and come back.'],
+    [{ ...ready, fileCount: 0 }, 'Your export is ready: 2.5 MB, no files included. Available until December 25, 2026.'],
+    [{ ...ready, fileCount: 1 }, 'Your export is ready: 2.5 MB, 1 file included. Available until December 25, 2026.'],
+    [{ ...ready, fileCount: 12 }, 'Your export is ready: 2.5 MB, 12 files included. Available until December 25, 2026.'],
+    [{ id: 'e1', status: 'failed' as const, error: 'The drive could not be read.' }, 'The drive could not be read.'],
+    [{ id: 'e1', status: 'failed' as const, error: null }, 'Your export could not be prepared. Please request a new one.'],
+  ])('%j', (newest, text) => {
+    expect(exportStatusText(newest)).toBe(text);
+  });
+});
