@@ -99,14 +99,7 @@ class DesktopSession {
     );
     await chmod(this.launcher, 0o755);
 
-    const port = await freeLoopbackPort();
-    const webDriver = this.processes.start('WebKitWebDriver', [`--port=${port}`], { env: this.env });
-    const serverUrl = `http://127.0.0.1:${port}`;
-    await waitFor('WebKitWebDriver to listen', async () => (await fetch(`${serverUrl}/status`, { signal: AbortSignal.timeout(2000) })).ok, {
-      timeoutMs: 15000,
-    });
-    if (webDriver.exitCode !== null) throw new Error('WebKitWebDriver ended at start');
-
+    const serverUrl = await this.startWebDriver();
     const capabilities = new wd.Capabilities({
       'webkitgtk:browserOptions': { binary: this.launcher, args },
     });
@@ -121,6 +114,26 @@ class DesktopSession {
     );
     const start = new URL(await this.driver.getCurrentUrl());
     this.appOrigin = `${start.protocol}//${start.host}`; // URL.origin is "null" for a scheme of our own
+  }
+
+  // Starts WebKitWebDriver on a free loopback port and answers its address;
+  // another port is tried when the chosen one was taken in the meantime.
+  async startWebDriver() {
+    for (let attempt = 1; ; attempt++) {
+      const port = await freeLoopbackPort();
+      const webDriver = this.processes.start('WebKitWebDriver', [`--port=${port}`], { env: this.env });
+      const serverUrl = `http://127.0.0.1:${port}`;
+      const listening = await waitFor(
+        'WebKitWebDriver to listen',
+        async () => {
+          if (webDriver.exitCode !== null || webDriver.signalCode !== null) return 'ended';
+          return (await fetch(`${serverUrl}/status`, { signal: AbortSignal.timeout(2000) })).ok && 'listening';
+        },
+        { timeoutMs: 15000 },
+      );
+      if (listening === 'listening') return serverUrl;
+      if (attempt === 3) throw new Error('WebKitWebDriver ended at start three times');
+    }
   }
 
   // The page's address for a path on the app-private origin.

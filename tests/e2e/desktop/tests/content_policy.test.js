@@ -88,14 +88,15 @@ test('fetch reaches the web origin and no other address', { timeout: 120000 }, a
     { address: `http://localhost:${otherServer.port}/elsewhere`, server: otherServer, reached: false },
   ];
   for (const { address, server, reached } of cases) {
-    const before = server.requests.length;
+    const requestsOf = () => server.requests.filter((request) => request.url === new URL(address).pathname).length;
+    const before = requestsOf();
     const answer = await desktop.driver.executeAsyncScript(fetchScript, address);
     if (reached) {
       assert.deepEqual(answer, { body: { answeredBy: server.port } }, address);
-      assert.equal(server.requests.length, before + 1, `${address} was requested`);
+      assert.equal(requestsOf(), before + 1, `${address} was requested`);
     } else {
       assert.ok(answer.error, `${address} is refused: ${JSON.stringify(answer)}`);
-      assert.equal(server.requests.length, before, `${address} never left the page`);
+      assert.equal(requestsOf(), before, `${address} never left the page`);
     }
   }
 });
