@@ -1,0 +1,229 @@
+// Folders: create, rename, move (never into themselves or below), and the
+// trash, which takes a folder's live subfolders and notes along and brings
+// them back together.
+#include "http/json_body.hpp"
+#include "http/paging.hpp"
+#include "notes/note_fields.hpp"
+#include "notes/note_limits.hpp"
+#include "notes/note_records.hpp"
+#include "notes/note_routes.hpp"
+#include "notes/note_text.hpp"
+#include "store/timestamp.hpp"
+#include "store/uuid.hpp"
+
+namespace morvantile::notes {
+
+namespace {
+
+using http::Problem;
+using http::Request;
+using http::Response;
+using nlohmann::json;
+
+Problem folder_not_found() { return Problem::not_found("This folder does not exist or is in the trash."); }
+
+std::string folder_id_of(const Request& request) { return lower_case(request.path_param("folderId")); }
+
+std::string read_name(http::JsonBody& body) {
+  auto name = body.string("name", http::Presence::required);
+  if (!name) return {};
+  auto trimmed = trim_white_space(*name);
+  if (trimmed.empty()) body.fail("name", "required", "Type a folder name.");
+  else if (code_points(trimmed) > max_folder_name_characters)
+    body.fail("name", "too_long", "A folder name is at most " + std::to_string(max_folder_name_characters) + " characters.");
+  else if (trimmed.find_first_of("\r\n") != std::string::npos)
+    body.fail("name", "invalid", "A folder name is one line.");
+  return trimmed;
+}
+
+Problem too_deep() {
+  return Problem::invalid({{"parentId", "too_deep",
+                            "Folders nest at most " + std::to_string(max_folder_depth) + " levels deep."}});
+}
+
+json load_folder_json(store::AccountScope& scope, const std::string& id) {
+  auto row = load_live_folder(scope, id);
+  if (!row) throw folder_not_found();
+  return folder_json(*row);
+}
+
+Response create_folder(store::Store& store, Request& request) {
+  http::JsonBody body(request);
+  auto name = read_name(body);
+  bool given = false;
+  auto parent_id = read_folder_reference(body, "parentId", given);
+  body.finish();
+  if (parent_id) parent_id = lower_case(*parent_id);
+  return Response::json(store.transaction([&](store::Tx& tx) {
+    store::AccountScope scope(tx, request.account());
+    if (parent_id) {
+      auto tree = FolderTree::load(scope);
+      if (!tree.contains(*parent_id))
+        throw Problem::invalid({{"parentId", "not_found", "This folder does not exist or is in the trash."}});
+      if (tree.depth(*parent_id) + 1 > max_folder_depth) throw too_deep();
+    }
+    const auto id = store::new_uuid();
+    const auto now = store::now_text();
+    scope.exec("INSERT INTO note_folders (id, account_id, parent_id, name, name_key, created_at, updated_at) "
+               "VALUES (:id, :account, :parent, :name, :key, :now, :now)",
+               {{"id", id}, {"parent", parent_id}, {"name", name}, {"key", sort_key(name)}, {"now", now}});
+    return load_folder_json(scope, id);
+  }), 201);
+}
+
+Response rename_folder(store::Store& store, Request& request) {
+  http::JsonBody body(request);
+  auto name = read_name(body);
+  body.finish();
+  const auto id = folder_id_of(request);
+  return Response::json(store.transaction([&](store::Tx& tx) {
+    store::AccountScope scope(tx, request.account());
+    if (!store::is_uuid(id) ||
+        scope.exec("UPDATE note_folders SET name = :name, name_key = :key, updated_at = :now "
+                   "WHERE account_id = :account AND id = :id AND deleted_at IS NULL",
+                   {{"id", id}, {"name", name}, {"key", sort_key(name)}, {"now", store::now_text()}}) != 1)
+      throw folder_not_found();
+    return load_folder_json(scope, id);
+  }));
+}
+
+Response move_folder(store::Store& store, Request& request) {
+  http::JsonBody body(request);
+  bool given = false;
+  auto parent_id = read_folder_reference(body, "parentId", given);
+  body.finish();
+  if (parent_id) parent_id = lower_case(*parent_id);
+  const auto id = folder_id_of(request);
+  return Response::json(store.transaction([&](store::Tx& tx) {
+    store::AccountScope scope(tx, request.account());
+    auto tree = FolderTree::load(scope);
+    if (!tree.contains(id)) throw folder_not_found();
+    if (parent_id) {
+      if (!tree.contains(*parent_id))
+        throw Problem::invalid({{"parentId", "not_found", "This folder does not exist or is in the trash."}});
+      if (tree.is_within(*parent_id, id))
+        throw Problem::invalid({{"parentId", "cycle", "A folder cannot move into itself or one of its subfolders."}});
+      if (tree.depth(*parent_id) + tree.height(id) > max_folder_depth) throw too_deep();
+    } else if (tree.height(id) > max_folder_depth) {
+      throw too_deep();
+    }
+    scope.exec("UPDATE note_folders SET parent_id = :parent, updated_at = :now WHERE account_id = :account AND id = :id",
+               {{"id", id}, {"parent", parent_id}, {"now", store::now_text()}});
+    return load_folder_json(scope, id);
+  }));
+}
+
+// The folder and its live descendants, as a statement fragment selecting ids.
+const char* live_subtree =
+    "WITH RECURSIVE subtree (id) AS ("
+    " SELECT id FROM note_folders WHERE account_id = :account AND id = :id AND deleted_at IS NULL"
+    " UNION ALL SELECT f.id FROM note_folders f JOIN subtree s ON f.parent_id = s.id"
+    " WHERE f.account_id = :account AND f.deleted_at IS NULL) SELECT id FROM subtree";
+
+Response trash_folder(store::Store& store, Request& request) {
+  const auto id = folder_id_of(request);
+  store.transaction([&](store::Tx& tx) {
+    store::AccountScope scope(tx, request.account());
+    if (!load_live_folder(scope, id)) throw folder_not_found();
+    const store::Params params{{"id", id}, {"now", store::now_text()}};
+    // Notes first: the subtree is found through folders that are still live.
+    scope.exec(std::string("UPDATE notes SET deleted_at = :now, trashed_with = :id WHERE account_id = :account "
+                           "AND deleted_at IS NULL AND folder_id IN (") + live_subtree + ")",
+               params);
+    scope.exec(std::string("UPDATE note_folders SET deleted_at = :now, trashed_with = :id WHERE account_id = :account "
+                           "AND id <> :id AND id IN (") + live_subtree + ")",
+               params);
+    scope.exec("UPDATE note_folders SET deleted_at = :now, trashed_with = NULL WHERE account_id = :account AND id = :id",
+               params);
+  });
+  return Response::no_content();
+}
+
+std::optional<store::Row> trashed_folder(store::AccountScope& scope, const std::string& id) {
+  if (!store::is_uuid(id)) return std::nullopt;
+  return scope.query_one("SELECT id, name, parent_id FROM note_folders WHERE account_id = :account AND id = :id "
+                         "AND deleted_at IS NOT NULL AND trashed_with IS NULL",
+                         {{"id", id}});
+}
+
+// Comes back under its parent, or at the top level when the parent is in the
+// trash or gone; what was trashed with it comes back too.
+Response restore_folder(store::Store& store, Request& request) {
+  const auto id = folder_id_of(request);
+  return Response::json(store.transaction([&](store::Tx& tx) {
+    store::AccountScope scope(tx, request.account());
+    if (auto live = load_live_folder(scope, id)) return folder_json(*live);  // already restored
+    auto row = trashed_folder(scope, id);
+    if (!row) throw Problem::not_found("This folder is not in the trash.");
+    auto parent = row->optional_text("parent_id");
+    if (parent && !load_live_folder(scope, *parent)) parent.reset();
+    scope.exec("UPDATE note_folders SET deleted_at = NULL, parent_id = :parent WHERE account_id = :account AND id = :id",
+               {{"id", id}, {"parent", parent}});
+    scope.exec("UPDATE note_folders SET deleted_at = NULL, trashed_with = NULL WHERE account_id = :account "
+               "AND trashed_with = :id",
+               {{"id", id}});
+    scope.exec("UPDATE notes SET deleted_at = NULL, trashed_with = NULL WHERE account_id = :account "
+               "AND trashed_with = :id",
+               {{"id", id}});
+    return load_folder_json(scope, id);
+  }));
+}
+
+Response purge_folder(store::Store& store, Request& request) {
+  const auto id = folder_id_of(request);
+  store.transaction([&](store::Tx& tx) {
+    store::AccountScope scope(tx, request.account());
+    if (!trashed_folder(scope, id)) throw Problem::not_found("This folder is not in the trash.");
+    // Things trashed on their own earlier inside it stay in the trash; they
+    // come back at the top level.
+    scope.exec("DELETE FROM notes WHERE account_id = :account AND trashed_with = :id", {{"id", id}});
+    scope.exec("DELETE FROM note_folders WHERE account_id = :account AND (trashed_with = :id OR id = :id)",
+               {{"id", id}});
+  });
+  return Response::no_content();
+}
+
+Response trashed_folders(store::Store& store, Request& request) {
+  const auto page = http::PageRequest::from(request);
+  return Response::json(store.read([&](store::Tx& tx) {
+    store::AccountScope scope(tx, request.account());
+    auto rows = scope.query(
+        "SELECT f.id, f.name, f.deleted_at, "
+        "(SELECT COUNT(*) FROM notes n WHERE n.account_id = :account AND n.trashed_with = f.id) AS note_count, "
+        "(SELECT COUNT(*) FROM note_folders s WHERE s.account_id = :account AND s.trashed_with = f.id) AS folder_count "
+        "FROM note_folders f WHERE f.account_id = :account AND f.deleted_at IS NOT NULL AND f.trashed_with IS NULL" +
+            page.after_clause({"f.deleted_at", "f.id"}, http::SortOrder::descending) +
+            " ORDER BY f.deleted_at DESC, f.id DESC LIMIT :limit",
+        page.params());
+    json items = json::array();
+    for (const auto& row : rows)
+      items.push_back({{"id", row.text("id")},
+                       {"name", row.text("name")},
+                       {"deletedAt", row.text("deleted_at")},
+                       {"noteCount", row.integer("note_count")},
+                       {"folderCount", row.integer("folder_count")}});
+    return page.answer(std::move(items), [](const json& item) { return json::array({item["deletedAt"], item["id"]}); });
+  }));
+}
+
+}  // namespace
+
+void add_note_folder_routes(app::AppContext& app) {
+  auto& store = app.store;
+  const auto signed_in = http::Access::signed_in;
+  app.router.add("POST", "/api/note-folders", signed_in, [&store](Request& r) { return create_folder(store, r); });
+  app.router.add("PATCH", "/api/note-folders/{folderId}", signed_in,
+                 [&store](Request& r) { return rename_folder(store, r); });
+  app.router.add("POST", "/api/note-folders/{folderId}/move", signed_in,
+                 [&store](Request& r) { return move_folder(store, r); });
+  app.router.add("DELETE", "/api/note-folders/{folderId}", signed_in,
+                 [&store](Request& r) { return trash_folder(store, r); });
+  app.router.add("POST", "/api/note-folders/{folderId}/restore", signed_in,
+                 [&store](Request& r) { return restore_folder(store, r); });
+  app.router.add("DELETE", "/api/note-folders/{folderId}/purge", signed_in,
+                 [&store](Request& r) { return purge_folder(store, r); });
+  app.router.add("GET", "/api/note-folders/trash", signed_in,
+                 [&store](Request& r) { return trashed_folders(store, r); });
+}
+
+}  // namespace morvantile::notes

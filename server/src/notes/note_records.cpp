@@ -1,0 +1,144 @@
+#include "notes/note_records.hpp"
+
+#include "http/problem.hpp"
+#include "notes/note_text.hpp"
+#include "store/timestamp.hpp"
+#include "store/uuid.hpp"
+
+#include <set>
+
+namespace morvantile::notes {
+
+using nlohmann::json;
+
+std::optional<json> load_live_note(store::AccountScope& scope, const std::string& note_id) {
+  if (!store::is_uuid(note_id)) return std::nullopt;
+  auto row = scope.query_one(
+      "SELECT id, title, body, aliases, folder_id, version, created_at, updated_at FROM notes "
+      "WHERE account_id = :account AND id = :id AND deleted_at IS NULL",
+      {{"id", note_id}});
+  if (!row) return std::nullopt;
+  auto tags = tags_of_notes(scope, "n.id = :id", {{"id", note_id}});
+  json names = json::array(), colors = json::array();
+  for (const auto& tag : tags[note_id]) {
+    names.push_back(tag.name);
+    colors.push_back(tag.color ? json(*tag.color) : json(nullptr));
+  }
+  return json{{"id", row->text("id")},
+              {"title", row->text("title")},
+              {"body", row->text("body")},
+              {"tags", std::move(names)},
+              {"tagColors", std::move(colors)},
+              {"aliases", json::parse(row->text("aliases"))},
+              {"folderId", or_null(row->optional_text("folder_id"))},
+              {"version", row->integer("version")},
+              {"createdAt", row->text("created_at")},
+              {"updatedAt", row->text("updated_at")}};
+}
+
+std::map<std::string, std::vector<NoteTag>> tags_of_notes(store::AccountScope& scope, const std::string& condition,
+                                                          const store::Params& params) {
+  std::map<std::string, std::vector<NoteTag>> tags;
+  auto rows = scope.query(
+      "SELECT l.note_id, t.name, t.color FROM note_tag_links l JOIN note_tags t ON t.id = l.tag_id "
+      "JOIN notes n ON n.id = l.note_id WHERE n.account_id = :account AND " + condition +
+          " ORDER BY l.note_id, l.position",
+      params);
+  for (const auto& row : rows) tags[row.text("note_id")].push_back({row.text("name"), or_null(row.optional_text("color"))});
+  return tags;
+}
+
+void set_note_tags(store::AccountScope& scope, const std::string& note_id, const std::vector<std::string>& names) {
+  scope.exec("DELETE FROM note_tag_links WHERE note_id IN (SELECT id FROM notes WHERE account_id = :account AND id = :id)",
+             {{"id", note_id}});
+  const auto now = store::now_text();
+  for (std::size_t position = 0; position < names.size(); ++position) {
+    const auto& name = names[position];
+    auto tag = scope.query_one("SELECT id FROM note_tags WHERE account_id = :account AND name = :name", {{"name", name}});
+    std::string tag_id;
+    if (tag) {
+      tag_id = tag->text("id");
+    } else {
+      tag_id = store::new_uuid();
+      scope.exec("INSERT INTO note_tags (id, account_id, name, color, created_at) VALUES (:id, :account, :name, NULL, :now)",
+                 {{"id", tag_id}, {"name", name}, {"now", now}});
+    }
+    scope.exec(
+        "INSERT INTO note_tag_links (note_id, tag_id, position) SELECT id, :tag, :position FROM notes "
+        "WHERE account_id = :account AND id = :id",
+        {{"id", note_id}, {"tag", tag_id}, {"position", static_cast<std::int64_t>(position)}});
+  }
+}
+
+json folder_json(const store::Row& row) {
+  return {{"id", row.text("id")}, {"name", row.text("name")}, {"parentId", or_null(row.optional_text("parent_id"))}};
+}
+
+std::optional<store::Row> load_live_folder(store::AccountScope& scope, const std::string& folder_id) {
+  if (!store::is_uuid(folder_id)) return std::nullopt;
+  return scope.query_one(
+      "SELECT id, name, parent_id FROM note_folders WHERE account_id = :account AND id = :id AND deleted_at IS NULL",
+      {{"id", folder_id}});
+}
+
+void check_title_free(store::AccountScope& scope, const std::optional<std::string>& folder_id, const std::string& title,
+                      const std::string& except_note_id) {
+  if (title.empty()) return;
+  const std::string in_folder = folder_id ? "folder_id = :folder" : "folder_id IS NULL";
+  store::Params params{{"title", title}, {"except", except_note_id}};
+  if (folder_id) params.emplace_back("folder", *folder_id);
+  auto taken = scope.query_one("SELECT id FROM notes WHERE account_id = :account AND deleted_at IS NULL AND " +
+                                   in_folder + " AND title = :title AND id <> :except",
+                               params);
+  if (taken) throw http::Problem::conflict("A note named “" + title + "” already exists in this folder.");
+}
+
+FolderTree FolderTree::load(store::AccountScope& scope) {
+  FolderTree tree;
+  for (const auto& row :
+       scope.query("SELECT id, parent_id FROM note_folders WHERE account_id = :account AND deleted_at IS NULL")) {
+    auto parent = row.optional_text("parent_id");
+    tree.parents_.emplace(row.text("id"), parent);
+    if (parent) tree.children_.emplace(*parent, row.text("id"));
+  }
+  return tree;
+}
+
+std::size_t FolderTree::depth(const std::string& id) const {
+  std::size_t levels = 0;
+  std::set<std::string> seen;
+  for (auto at = parents_.find(id); at != parents_.end() && seen.insert(at->first).second;) {
+    ++levels;
+    if (!at->second) break;
+    at = parents_.find(*at->second);
+  }
+  return levels;
+}
+
+std::size_t FolderTree::height(const std::string& id) const {
+  std::size_t best = 0;
+  std::vector<std::pair<std::string, std::size_t>> stack{{id, 1}};
+  std::set<std::string> seen;
+  while (!stack.empty()) {
+    auto [at, level] = stack.back();
+    stack.pop_back();
+    if (!seen.insert(at).second) continue;
+    best = std::max(best, level);
+    auto [first, last] = children_.equal_range(at);
+    for (auto it = first; it != last; ++it) stack.emplace_back(it->second, level + 1);
+  }
+  return best;
+}
+
+bool FolderTree::is_within(const std::string& id, const std::string& ancestor) const {
+  std::set<std::string> seen;
+  for (std::optional<std::string> at = id; at && seen.insert(*at).second;) {
+    if (*at == ancestor) return true;
+    auto found = parents_.find(*at);
+    if (found == parents_.end()) return false;
+    at = found->second;
+  }
+  return false;
+}
+
+}  // namespace morvantile::notes

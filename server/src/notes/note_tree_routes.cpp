@@ -1,0 +1,104 @@
+// The tree: the whole snapshot of folders and note summaries, one folder's
+// listing page, and the expanded listing that opens chains of folders.
+#include "http/problem.hpp"
+#include "notes/folder_listing.hpp"
+#include "notes/note_records.hpp"
+#include "notes/note_routes.hpp"
+
+#include <deque>
+
+namespace morvantile::notes {
+
+namespace {
+
+using http::Request;
+using http::Response;
+using nlohmann::json;
+
+// How many levels below the asked folder an expanded listing reaches.
+constexpr int max_expanded_levels = 8;
+
+Response tree(store::Store& store, Request& request) {
+  return Response::json(store.read([&](store::Tx& tx) {
+    store::AccountScope scope(tx, request.account());
+    json folders = json::array();
+    for (const auto& row : scope.query("SELECT id, name, parent_id FROM note_folders "
+                                       "WHERE account_id = :account AND deleted_at IS NULL ORDER BY id"))
+      folders.push_back(folder_json(row));
+    auto tags = tags_of_notes(scope, "n.deleted_at IS NULL");
+    json notes = json::array();
+    for (const auto& row : scope.query("SELECT id, title, folder_id, version, aliases, created_at, updated_at "
+                                       "FROM notes WHERE account_id = :account AND deleted_at IS NULL ORDER BY id")) {
+      json names = json::array();
+      if (auto found = tags.find(row.text("id")); found != tags.end())
+        for (const auto& tag : found->second) names.push_back(tag.name);
+      notes.push_back({{"id", row.text("id")},
+                       {"title", row.text("title")},
+                       {"folderId", or_null(row.optional_text("folder_id"))},
+                       {"version", row.integer("version")},
+                       {"aliases", json::parse(row.text("aliases"))},
+                       {"tags", std::move(names)},
+                       {"createdAt", row.text("created_at")},
+                       {"updatedAt", row.text("updated_at")}});
+    }
+    return json{{"folders", std::move(folders)}, {"notes", std::move(notes)}};
+  }));
+}
+
+void require_listed_folder(store::AccountScope& scope, const ListingParams& params) {
+  if (params.folder_id && !load_live_folder(scope, *params.folder_id))
+    throw http::Problem::not_found("This folder does not exist or is in the trash.");
+}
+
+Response children(store::Store& store, Request& request) {
+  const auto params = ListingParams::from(request);
+  return Response::json(store.read([&](store::Tx& tx) {
+    store::AccountScope scope(tx, request.account());
+    require_listed_folder(scope, params);
+    return list_folder(scope, params);
+  }));
+}
+
+// The first page of the asked folder, and along with it the first page of
+// every folder that is the only subfolder on a page already sent, so a chain
+// of single folders (Projects / 2026 / Autumn) opens in one request. At most
+// `max_expanded_levels` levels below the asked folder are sent.
+Response expanded(store::Store& store, Request& request) {
+  const auto asked = ListingParams::from(request);
+  return Response::json(store.read([&](store::Tx& tx) {
+    store::AccountScope scope(tx, request.account());
+    require_listed_folder(scope, asked);
+    json answer = json::array();
+    std::deque<std::pair<ListingParams, int>> queue{{asked, 0}};
+    while (!queue.empty()) {
+      auto [params, level] = queue.front();
+      queue.pop_front();
+      auto page = list_folder(scope, params);
+      const json* only_folder = nullptr;
+      int folder_count = 0;
+      for (const auto& item : page["items"])
+        if (item["kind"] == "folder") ++folder_count, only_folder = &item;
+      if (folder_count == 1 && level < max_expanded_levels) {
+        ListingParams next = params;
+        next.folder_id = (*only_folder)["id"].get<std::string>();
+        next.page.after.reset();
+        queue.emplace_back(std::move(next), level + 1);
+      }
+      answer.push_back({{"folderId", params.folder_id ? json(*params.folder_id) : json(nullptr)}, {"page", std::move(page)}});
+    }
+    return answer;
+  }));
+}
+
+}  // namespace
+
+void add_note_tree_routes(app::AppContext& app) {
+  auto& store = app.store;
+  app.router.add("GET", "/api/notes/tree", http::Access::signed_in, [&store](Request& r) { return tree(store, r); });
+  app.router.add("GET", "/api/notes/children", http::Access::signed_in,
+                 [&store](Request& r) { return children(store, r); });
+  app.router.add("GET", "/api/notes/children/expanded", http::Access::signed_in,
+                 [&store](Request& r) { return expanded(store, r); });
+}
+
+}  // namespace morvantile::notes

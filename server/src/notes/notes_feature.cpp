@@ -1,0 +1,75 @@
+// The notes area: notes with versioned saves, the folder tree, tags and the
+// trash. Folders and notes in the trash carry `deleted_at`; what a trashed
+// folder took along carries `trashed_with` = that folder's id, so restoring
+// and purging the folder reach exactly what went with it.
+#include "app/feature_registry.hpp"
+#include "notes/note_routes.hpp"
+
+namespace morvantile::notes {
+
+namespace {
+
+std::vector<store::Migration> notes_migrations() {
+  return {store::Migration::script("notes", 1, "notes, folders, tags", R"sql(
+CREATE TABLE note_folders (
+  id TEXT PRIMARY KEY,
+  account_id TEXT NOT NULL REFERENCES accounts (id) ON DELETE CASCADE,
+  parent_id TEXT REFERENCES note_folders (id) ON DELETE SET NULL,
+  name TEXT NOT NULL,
+  name_key TEXT NOT NULL,
+  created_at TEXT NOT NULL,
+  updated_at TEXT NOT NULL,
+  deleted_at TEXT,
+  trashed_with TEXT
+);
+CREATE INDEX note_folders_parent ON note_folders (account_id, parent_id);
+CREATE INDEX note_folders_trashed_with ON note_folders (account_id, trashed_with);
+CREATE TABLE notes (
+  id TEXT PRIMARY KEY,
+  account_id TEXT NOT NULL REFERENCES accounts (id) ON DELETE CASCADE,
+  folder_id TEXT REFERENCES note_folders (id) ON DELETE SET NULL,
+  title TEXT NOT NULL,
+  title_key TEXT NOT NULL,
+  body TEXT NOT NULL,
+  aliases TEXT NOT NULL,
+  version BIGINT NOT NULL,
+  created_at TEXT NOT NULL,
+  updated_at TEXT NOT NULL,
+  deleted_at TEXT,
+  trashed_with TEXT
+);
+CREATE INDEX notes_folder ON notes (account_id, folder_id);
+CREATE INDEX notes_trashed_with ON notes (account_id, trashed_with);
+CREATE UNIQUE INDEX notes_title_in_folder ON notes (account_id, COALESCE(folder_id, ''), title)
+  WHERE deleted_at IS NULL AND title <> '';
+CREATE TABLE note_tags (
+  id TEXT PRIMARY KEY,
+  account_id TEXT NOT NULL REFERENCES accounts (id) ON DELETE CASCADE,
+  name TEXT NOT NULL,
+  color TEXT,
+  created_at TEXT NOT NULL,
+  UNIQUE (account_id, name)
+);
+CREATE TABLE note_tag_links (
+  note_id TEXT NOT NULL REFERENCES notes (id) ON DELETE CASCADE,
+  tag_id TEXT NOT NULL REFERENCES note_tags (id) ON DELETE CASCADE,
+  position BIGINT NOT NULL,
+  PRIMARY KEY (note_id, tag_id)
+);
+CREATE INDEX note_tag_links_tag ON note_tag_links (tag_id);
+)sql")};
+}
+
+void install_notes(app::AppContext& app) {
+  add_note_trash_routes(app);
+  add_note_tree_routes(app);
+  add_note_routes(app);
+  add_note_folder_routes(app);
+  add_note_tag_routes(app);
+}
+
+}  // namespace
+
+MORVANTILE_FEATURE(notes_feature, {.area = "notes", .rank = 30, .migrations = notes_migrations, .install = install_notes});
+
+}  // namespace morvantile::notes
