@@ -42,9 +42,9 @@ std::string safe_database_text(const std::string& url) {
 
 int serve(config::Config config) {
   std::error_code error;
-  std::filesystem::create_directories(config.data_dir, error);
+  // A folder made here is private; one that exists keeps its permissions.
+  if (std::filesystem::create_directories(config.data_dir, error)) ::chmod(config.data_dir.c_str(), 0700);
   if (error) throw std::runtime_error("cannot create the data folder " + config.data_dir.string() + ": " + error.message());
-  ::chmod(config.data_dir.c_str(), 0700);
   auto secrets = config::Secrets::load_or_create(config.data_dir);
 
   http::Router router;

@@ -16,6 +16,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <array>
 #include <atomic>
 #include <limits>
 #include <condition_variable>
@@ -233,7 +234,8 @@ class Session : public std::enable_shared_from_this<Session> {
     });
     auto on_written = [self = shared_from_this(), message, keep](beast::error_code error, std::size_t) {
       self->timer_.cancel();
-      if (error || !keep) return self->close();
+      if (error) return self->close();
+      if (!keep) return self->linger_then_close();
       self->read_header();
     };
     if (head) {
@@ -300,6 +302,28 @@ class Session : public std::enable_shared_from_this<Session> {
                                  std::chrono::steady_clock::now() - started_, trace);
     keep_alive_ = false;
     write(std::move(response), false);
+  }
+
+  // Ends the sending side and drops what the client still sends for a
+  // moment, so an answer that refused a request is not lost to a reset when
+  // unread request bytes remain (a refused upload, say).
+  void linger_then_close() {
+    beast::error_code ignored;
+    stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    timer_.expires_after(std::chrono::seconds(2));
+    timer_.async_wait([self = shared_from_this()](beast::error_code error) {
+      if (!error) self->close();
+    });
+    drain(0);
+  }
+
+  void drain(std::size_t dropped) {
+    auto scratch = std::make_shared<std::array<char, 16384>>();
+    stream_.socket().async_read_some(
+        asio::buffer(*scratch), [self = shared_from_this(), scratch, dropped](beast::error_code error, std::size_t n) {
+          if (error || dropped + n > 4 * default_body_limit) return self->close();
+          self->drain(dropped + n);
+        });
   }
 
   void close() {
