@@ -44,7 +44,7 @@ std::map<std::string, std::vector<NoteTag>> tags_of_notes(store::AccountScope& s
       "JOIN notes n ON n.id = l.note_id WHERE n.account_id = :account AND " + condition +
           " ORDER BY l.note_id, l.position",
       params);
-  for (const auto& row : rows) tags[row.text("note_id")].push_back({row.text("name"), or_null(row.optional_text("color"))});
+  for (const auto& row : rows) tags[row.text("note_id")].push_back({row.text("name"), row.optional_text("color")});
   return tags;
 }
 

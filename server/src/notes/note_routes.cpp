@@ -120,10 +120,8 @@ Response save_note(store::Store& store, Request& request) {
     const bool changes = title || text || tags || aliases || folder_given;
     if (!changes) return *current;
 
-    const auto target_folder = folder_given ? folder_id
-                                           : (*current)["folderId"].is_null()
-                                               ? std::nullopt
-                                               : std::optional<std::string>((*current)["folderId"].get<std::string>());
+    std::optional<std::string> target_folder = folder_id;
+    if (!folder_given && !(*current)["folderId"].is_null()) target_folder = (*current)["folderId"].get<std::string>();
     const auto target_title = title ? *title : (*current)["title"].get<std::string>();
     if (folder_given) require_folder(scope, folder_id, "folderId");
     if (title || folder_given) check_title_free(scope, target_folder, target_title, note_id);
