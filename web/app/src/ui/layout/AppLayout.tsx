@@ -9,6 +9,7 @@ import { PageErrorPanel } from './PageErrorPanel';
 import { Sidebar } from './Sidebar';
 import { startRefreshProblemToaster } from '../../lib/core/toasts/refresh-problem-toaster';
 import { ToastRegion } from '../toasts/ToastRegion';
+import { CommandsHost } from '../commands/CommandsHost';
 
 /** Moves focus to the main area after a navigation, unless it is already inside it or in a dialog. */
 function focusMainAfterNavigation(main: HTMLElement): void {
@@ -56,6 +57,7 @@ export function AppLayout(props: { account: Account; children: JSX.Element }) {
           </Suspense>
         </ErrorBoundary>
       </main>
+      <CommandsHost account={props.account} />
       <ToastRegion name="refresh-problems" place="bottom" />
       <ToastRegion name="undo-toast" place="bottom" />
     </div>
