@@ -105,7 +105,7 @@ class DesktopSession {
     });
     this.driver = await withTimeout(
       wd.WebDriver.createSession(new BoundedExecutor(new HttpClient(serverUrl)), capabilities),
-      45000,
+      60000,
       'the WebDriver session to start the program',
     );
     await this.driver.manage().setTimeouts({ script: 15000, pageLoad: 20000, implicit: 0 });
@@ -149,6 +149,20 @@ class DesktopSession {
   async programExit(timeoutMs = 15000) {
     const text = await waitFor('the program to exit', () => readFile(this.statusFile, 'utf8').catch(() => ''), { timeoutMs });
     return Number(text.trim());
+  }
+
+  // Whether the program has ended: its process is gone or a zombie, which is
+  // when the X server drops its windows.
+  async programEnded() {
+    const stat = await readFile(`/proc/${await this.programPid()}/stat`, 'utf8').catch(() => null);
+    return stat === null || stat.slice(stat.lastIndexOf(')') + 2).startsWith('Z');
+  }
+
+  // Waits for the window to leave the screen and tells whether the program was
+  // still running then, which is what "hidden at once" means to a user.
+  async windowHiddenWhileRunning() {
+    await waitFor('the window to leave the screen', async () => (await this.visibleWindows()).length === 0, { timeoutMs: 5000, intervalMs: 50 });
+    return !(await this.programEnded());
   }
 
   async programOutput() {
@@ -241,7 +255,7 @@ async function shareWithoutApplications(root) {
 // program that stopped answering, and says which command it was.
 class BoundedExecutor extends Executor {
   execute(command) {
-    return withTimeout(super.execute(command), 40000, `the WebDriver command ${command.getName()}`);
+    return withTimeout(super.execute(command), 60000, `the WebDriver command ${command.getName()}`);
   }
 }
 

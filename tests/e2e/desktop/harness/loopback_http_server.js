@@ -13,10 +13,23 @@ export async function startLoopbackHttpServer(port = 0) {
     });
     response.end(JSON.stringify({ answeredBy: server.address().port }));
   });
-  await new Promise((resolve, reject) => {
-    server.once('error', reject);
-    server.listen(port, '127.0.0.1', resolve);
-  });
+  // A fixed port may still be held by another run on the same machine: wait for it.
+  const deadline = Date.now() + 30000;
+  for (;;) {
+    try {
+      await new Promise((resolve, reject) => {
+        server.once('error', reject);
+        server.listen(port, '127.0.0.1', () => {
+          server.off('error', reject);
+          resolve();
+        });
+      });
+      break;
+    } catch (error) {
+      if (error.code !== 'EADDRINUSE' || Date.now() > deadline) throw error;
+      await new Promise((resolve) => setTimeout(resolve, 250));
+    }
+  }
   return {
     port: server.address().port,
     url: `http://127.0.0.1:${server.address().port}`,

@@ -40,13 +40,14 @@ for (const way of ways) {
 
     const leftAt = Date.now();
     await way.leave(desktop);
-    await waitFor('the window to hide', async () => (await desktop.visibleWindows()).length === 0, { timeoutMs: 900 });
+    assert.equal(await desktop.windowHiddenWhileRunning(), true, 'the window hides before the program ends');
     await waitFor('the page to report quitting', () => webOriginServer.requests.some((r) => r.url.startsWith('/quitting')), { timeoutMs: 5000 });
     const status = await desktop.programExit(10000);
     const elapsed = Date.now() - leftAt;
 
     assert.equal(status, 0, await desktop.programOutput());
     assert.ok(elapsed >= 900, `the page had about a second before the exit (${elapsed} ms)`);
-    assert.deepEqual(webOriginServer.requests.filter((r) => r.url.startsWith('/quitting')).map((r) => new URL(r.url, webOrigin).searchParams.get('payload')), ['null']);
+    const reports = webOriginServer.requests.filter((r) => r.url.startsWith('/quitting')).map((r) => Object.fromEntries(new URL(r.url, webOrigin).searchParams));
+    assert.deepEqual(reports, [{ payload: 'null' }], 'quitting came once, with a null payload');
   });
 }

@@ -33,7 +33,7 @@ test('a second start during leaving shows the window again, and the program stil
   t.after(() => desktop.close());
 
   assert.deepEqual(await callCommand(desktop.driver, 'quit', {}), { ok: true, value: null });
-  await waitFor('the window to hide', async () => (await desktop.visibleWindows()).length === 0, { timeoutMs: 900 });
+  assert.equal(await desktop.windowHiddenWhileRunning(), true, 'the window hides before the program ends');
   const second = await desktop.runProgram([]);
   assert.equal(second.code, 0, second.output);
   assert.equal((await desktop.visibleWindows()).length, 1, 'the window is shown again');

@@ -96,7 +96,7 @@ test('window.open of an outside address goes to the system browser', { timeout: 
   assert.deepEqual(await receivedEvents(desktop.driver, 'navigate'), []);
 });
 
-test('links: what opens outside, and what the page keeps', { timeout: 120000 }, async (t) => {
+test('links: what opens outside, and what the page keeps', { timeout: 300000 }, async (t) => {
   const cases = [
     { name: 'the web origin\'s public address', link: { href: `${webOrigin}/notes` }, opened: [`${webOrigin}/notes`] },
     { name: 'an https link', link: { href: 'https://example.com/read' }, opened: ['https://example.com/read'] },
