@@ -46,6 +46,15 @@ TEST(ServerTransport, RefusesAnOversizedBodyBeforeReadingIt) {
   EXPECT_EQ(problem_body(answer)["limit"], 1048576);
 }
 
+TEST(ServerTransport, TheRefusalReachesAClientThatSendsTheWholeBodyAtOnce) {
+  TestServer server;
+  RawConnection connection(server.port());
+  std::string body(2 * 1024 * 1024, 'x');
+  connection.send("POST /api/anything HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size()) +
+                  "\r\n\r\n" + body);
+  expect_problem(connection.read_answer(), 413, "too_large");
+}
+
 TEST(ServerTransport, RefusesAnOversizedChunkedBody) {
   TestServer server;
   RawConnection connection(server.port());
