@@ -40,13 +40,13 @@ function sendJson(response, body) {
 
 // The program configured with the service's endpoint, key and CA, and an
 // AppImage path of the test's choosing.
-async function startShell(t, service, { appImage, intervalSeconds, args = [] }) {
+async function startShell(t, service, { appImage, intervalSeconds, args = [], trustServiceCa = true }) {
   const desktop = await startDesktopSession({ driven: false });
   t.after(() => desktop.close());
+  if (trustServiceCa) desktop.env.MORVANTILE_TEST_UPDATER_CA = certificates.caFile;
   Object.assign(desktop.env, {
     MORVANTILE_TEST_UPDATER_ENDPOINT: `${service.origin}/latest.json`,
     MORVANTILE_TEST_UPDATER_PUBKEY: signing.publicKey,
-    MORVANTILE_TEST_UPDATER_CA: certificates.caFile,
     MORVANTILE_TEST_UPDATER_INTERVAL: String(intervalSeconds),
     APPIMAGE: appImage ?? path.join(desktop.root, 'Morvantile.AppImage'),
   });
@@ -82,19 +82,45 @@ const noUpdateCases = [
     },
     lines: [new RegExp(`\\[updates\\]\\[WARN\\] the update check failed: ${tampering.replace(/[.]/g, '\\.')}$`)],
   },
+  {
+    name: 'a package address that redirects to plain http is not fetched',
+    answer: async (service, response) => {
+      if (service.requests.at(-1).path === '/latest.json') {
+        sendJson(response, manifest(service, '0.2.8', await signing.sign('new release', 'version:0.2.8')));
+      } else {
+        response.writeHead(302, { location: `http://127.0.0.1:9/Morvantile-0.2.8.AppImage` }).end();
+      }
+    },
+    lines: [
+      /\[updates\]\[WARN\] the update check failed: refusing to fetch http:\/\/127\.0\.0\.1:9\/Morvantile-0\.2\.8\.AppImage: only https addresses are allowed$/,
+    ],
+  },
+  {
+    name: 'a service whose certificate is not trusted is never asked',
+    trustServiceCa: false,
+    answer: (service, response) => response.writeHead(204).end(),
+    lines: [/\[updates\]\[WARN\] the update check failed: error sending request for https:\/\/127\.0\.0\.1:\d+\/latest\.json: .+$/],
+  },
 ];
 
 for (const c of noUpdateCases) {
   test(`${c.name}; the next attempt follows after the wait`, { timeout: 120000 }, async (t) => {
     const service = await startUpdateService(certificates, (request, response) => c.answer(service, response));
     t.after(() => service.close());
-    const desktop = await startShell(t, service, { intervalSeconds: 2 });
+    const desktop = await startShell(t, service, { intervalSeconds: 2, trustServiceCa: c.trustServiceCa ?? true });
 
-    const manifestRequests = () => service.requests.filter((r) => r.path === '/latest.json');
-    await waitFor('a second attempt', () => manifestRequests().length >= 2, { timeoutMs: 30000 });
-    const [first, second] = manifestRequests();
-    assert.ok(second.at - first.at >= 1500, 'the second attempt waits for the interval');
-    assert.equal(first.accept, 'application/json');
+    const attempts = async () => {
+      const lines = updateLines(await desktop.logText());
+      return c.trustServiceCa === false ? lines.length : service.requests.filter((r) => r.path === '/latest.json').length;
+    };
+    await waitFor('a second attempt', async () => (await attempts()) >= 2, { timeoutMs: 30000 });
+    if (c.trustServiceCa === false) {
+      assert.deepEqual(service.requests, [], 'no request gets through the TLS handshake');
+    } else {
+      const [first, second] = service.requests.filter((r) => r.path === '/latest.json');
+      assert.ok(second.at - first.at >= 1500, 'the second attempt waits for the interval');
+      assert.equal(first.accept, 'application/json');
+    }
 
     const lines = updateLines(await desktop.logText());
     const firstAttempt = lines.slice(0, c.lines.length);
@@ -102,6 +128,8 @@ for (const c of noUpdateCases) {
     c.lines.forEach((pattern, i) => assert.match(firstAttempt[i], pattern));
     if (c.lines.length === 0) assert.deepEqual(lines, []);
     assert.deepEqual(await callCommand(desktop.driver, 'update_ready'), { ok: true, value: false });
+    assert.deepEqual(await callCommand(desktop.driver, 'install_update'), { ok: true, value: null }, 'nothing to install');
+    assert.equal(await desktop.driver.getTitle(), 'Fixture entry page', 'the program keeps running');
     if (c.name.includes('running version')) assert.deepEqual(service.requests.filter((r) => r.path !== '/latest.json'), []);
   });
 }
