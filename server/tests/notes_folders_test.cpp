@@ -1,0 +1,175 @@
+// Folders and the notes trash: moves that never make a cycle, depth limits,
+// trashing a folder with what is inside, restoring it together, purging and
+// emptying the trash.
+#include "notes_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
+
+namespace morvantile::testing {
+namespace {
+
+using nlohmann::json;
+
+std::string id_of(const json& entity) { return entity["id"]; }
+
+json move(HttpClient& client, const std::string& folder, const json& parent) {
+  auto answer = client.post("/api/note-folders/" + folder + "/move", {{"parentId", parent}});
+  json body = answer.json();
+  body["status"] = answer.status;
+  return body;
+}
+
+TEST(NotesFolders, MovesNeverPutAFolderInsideItself) {
+  TestServer server;
+  auto ann = signed_in_browser(server, "ann@example.com");
+  const auto a = id_of(make_folder(*ann, "a"));
+  const auto b = id_of(make_folder(*ann, "b", a));
+  const auto c = id_of(make_folder(*ann, "c", b));
+  const auto other = id_of(make_folder(*ann, "other"));
+
+  struct Case {
+    std::string what, folder;
+    json parent;
+    long status;
+    std::string field_code;
+  };
+  const std::vector<Case> cases = {
+      {"into itself", a, a, 400, "cycle"},
+      {"into its child", a, b, 400, "cycle"},
+      {"into a grandchild", a, c, 400, "cycle"},
+      {"into a missing folder", b, "00000000-0000-4000-8000-000000000000", 400, "not_found"},
+      {"a missing folder", "00000000-0000-4000-8000-000000000000", other, 404, ""},
+  };
+  for (const auto& c : cases) {
+    auto answer = move(*ann, c.folder, c.parent);
+    EXPECT_EQ(answer["status"], c.status) << c.what << ": " << answer.dump();
+    if (!c.field_code.empty()) {
+      EXPECT_EQ(answer["errors"][0]["field"], "parentId") << c.what;
+      EXPECT_EQ(answer["errors"][0]["code"], c.field_code) << c.what;
+    }
+  }
+  auto tree = expect_status(ann->get("/api/notes/tree"), 200);
+  for (const auto& folder : tree["folders"])
+    if (folder["id"] == a) EXPECT_EQ(folder["parentId"], nullptr) << "a refused move changes nothing";
+
+  EXPECT_EQ(move(*ann, b, other)["parentId"], other);
+  EXPECT_EQ(move(*ann, a, c)["parentId"], c) << "a is no longer above c";
+  EXPECT_EQ(move(*ann, other, nullptr)["parentId"], nullptr);
+  EXPECT_EQ(expect_status(ann->patch("/api/note-folders/" + a, {{"name", "  renamed "}}), 200)["name"], "renamed");
+  auto blank = ann->patch("/api/note-folders/" + a, {{"name", "  "}});
+  EXPECT_EQ(error_fields(blank), std::vector<std::string>{"name"});
+}
+
+TEST(NotesFolders, FoldersNestAtMostThirtyTwoLevels) {
+  TestServer server;
+  auto ann = signed_in_browser(server, "ann@example.com");
+  std::optional<std::string> parent;
+  std::vector<std::string> chain;
+  for (int level = 1; level <= 32; ++level) chain.push_back(*(parent = id_of(make_folder(*ann, "l", parent))));
+  auto deeper = ann->post("/api/note-folders", {{"name", "l33"}, {"parentId", chain.back()}});
+  EXPECT_EQ(deeper.status, 400);
+  EXPECT_EQ(deeper.json()["errors"][0]["code"], "too_deep");
+
+  // A two-level folder fits below level 30 but not below level 31.
+  const auto pair = id_of(make_folder(*ann, "pair"));
+  make_folder(*ann, "inner", pair);
+  EXPECT_EQ(move(*ann, pair, chain[29])["status"], 200);
+  EXPECT_EQ(move(*ann, pair, chain[30])["errors"][0]["code"], "too_deep");
+}
+
+TEST(NotesFolders, TrashTakesWhatIsInsideAndRestoreBringsItBack) {
+  TestServer server;
+  auto ann = signed_in_browser(server, "ann@example.com");
+  const auto work = id_of(make_folder(*ann, "Work"));
+  const auto sub = id_of(make_folder(*ann, "Sub", work));
+  const auto deep = id_of(make_folder(*ann, "Deep", sub));
+  const auto plan = id_of(make_note(*ann, "Plan", work));
+  const auto idea = id_of(make_note(*ann, "Idea", deep));
+  // Trashed on its own before the folder: it stays in the trash on its own.
+  const auto draft = id_of(make_note(*ann, "Draft", sub));
+  ASSERT_EQ(ann->del("/api/notes/" + draft).status, 204);
+
+  ASSERT_EQ(ann->del("/api/note-folders/" + work).status, 204);
+  auto tree = expect_status(ann->get("/api/notes/tree"), 200);
+  EXPECT_EQ(tree["folders"], json::array());
+  EXPECT_EQ(tree["notes"], json::array());
+  EXPECT_EQ(ann->get("/api/notes/" + idea).status, 404);
+  auto folders = expect_status(ann->get("/api/note-folders/trash"), 200);
+  ASSERT_EQ(folders["items"].size(), 1u);
+  EXPECT_EQ(folders["items"][0]["id"], work);
+  EXPECT_EQ(folders["items"][0]["noteCount"], 2);
+  EXPECT_EQ(folders["items"][0]["folderCount"], 2);
+  auto notes = expect_status(ann->get("/api/notes/trash"), 200);
+  ASSERT_EQ(notes["items"].size(), 1u);
+  EXPECT_EQ(notes["items"][0]["title"], "Draft");
+  EXPECT_EQ(notes["items"][0]["folderName"], "Sub");
+  // Only what was trashed on its own can be restored or purged alone.
+  EXPECT_EQ(ann->post("/api/notes/" + idea + "/restore", json::object()).status, 404);
+  EXPECT_EQ(ann->del("/api/note-folders/" + sub + "/purge").status, 404);
+
+  auto restored = expect_status(ann->post("/api/note-folders/" + work + "/restore", json::object()), 200);
+  EXPECT_EQ(restored, json({{"id", work}, {"name", "Work"}, {"parentId", nullptr}}));
+  tree = expect_status(ann->get("/api/notes/tree"), 200);
+  EXPECT_EQ(tree["folders"].size(), 3u);
+  std::set<std::string> live;
+  for (const auto& note : tree["notes"]) live.insert(note["id"]);
+  EXPECT_EQ(live, (std::set<std::string>{plan, idea}));
+  EXPECT_EQ(expect_status(ann->get("/api/notes/" + idea), 200)["folderId"], deep);
+  EXPECT_EQ(expect_status(ann->get("/api/note-folders/trash"), 200)["items"], json::array());
+  EXPECT_EQ(expect_status(ann->get("/api/notes/trash"), 200)["items"].size(), 1u);
+
+  // A note whose folder is gone comes back at the top level.
+  ASSERT_EQ(ann->del("/api/note-folders/" + sub).status, 204);
+  ASSERT_EQ(ann->del("/api/note-folders/" + sub + "/purge").status, 204);
+  EXPECT_EQ(expect_status(ann->post("/api/notes/" + draft + "/restore", json::object()), 200)["folderId"], nullptr);
+  EXPECT_EQ(ann->get("/api/notes/" + idea).status, 404) << "purged with its folder";
+  EXPECT_EQ(expect_status(ann->get("/api/notes/" + plan), 200)["folderId"], work);
+}
+
+TEST(NotesFolders, PurgeAndEmptyDeleteForGood) {
+  TestServer server;
+  auto ann = signed_in_browser(server, "ann@example.com");
+  const auto keep = id_of(make_note(*ann, "Keep"));
+  const auto loose = id_of(make_note(*ann, "Loose"));
+  const auto old = id_of(make_folder(*ann, "Old"));
+  make_note(*ann, "Inside", old);
+
+  EXPECT_EQ(ann->del("/api/notes/" + keep + "/purge").status, 404) << "a live note is not purged";
+  ASSERT_EQ(ann->del("/api/notes/" + loose).status, 204);
+  EXPECT_EQ(ann->del("/api/notes/" + loose).status, 404) << "already in the trash";
+  ASSERT_EQ(ann->del("/api/notes/" + loose + "/purge").status, 204);
+  EXPECT_EQ(ann->post("/api/notes/" + loose + "/restore", json::object()).status, 404);
+
+  ASSERT_EQ(ann->del("/api/note-folders/" + old).status, 204);
+  ASSERT_EQ(ann->del("/api/notes/" + keep).status, 204);
+  ASSERT_EQ(ann->del("/api/notes/trash").status, 204);
+  EXPECT_EQ(expect_status(ann->get("/api/notes/trash"), 200)["items"], json::array());
+  EXPECT_EQ(expect_status(ann->get("/api/note-folders/trash"), 200)["items"], json::array());
+  EXPECT_EQ(ann->post("/api/note-folders/" + old + "/restore", json::object()).status, 404);
+  auto tree = expect_status(ann->get("/api/notes/tree"), 200);
+  EXPECT_EQ(tree, json({{"folders", json::array()}, {"notes", json::array()}}));
+}
+
+TEST(NotesFolders, TrashPagesAreNewestFirst) {
+  TestServer server;
+  auto ann = signed_in_browser(server, "ann@example.com");
+  std::vector<std::string> trashed;
+  for (const char* title : {"one", "two", "three"}) {
+    trashed.insert(trashed.begin(), title);
+    ASSERT_EQ(ann->del("/api/notes/" + id_of(make_note(*ann, title))).status, 204);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  }
+  auto first = expect_status(ann->get("/api/notes/trash?limit=2"), 200);
+  auto second = expect_status(ann->get("/api/notes/trash?limit=2&cursor=" + first["nextCursor"].get<std::string>()), 200);
+  std::vector<std::string> titles;
+  for (const auto* page : {&first, &second})
+    for (const auto& item : (*page)["items"]) titles.push_back(item["title"]);
+  EXPECT_EQ(titles, trashed);
+  EXPECT_TRUE(second["nextCursor"].is_null());
+}
+
+}  // namespace
+}  // namespace morvantile::testing
