@@ -4,6 +4,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
+import { chmod, mkdir, writeFile } from 'node:fs/promises';
+import path from 'node:path';
 import { delay, startDesktopSession, waitFor, webOrigin } from '../harness/desktop_session.js';
 import { callCommand, listenTo, receivedEvents } from '../harness/page_bridge.js';
 
@@ -81,4 +83,27 @@ test("start_sign_in without a system browser fails with the opener's error text"
   assert.equal(answer.ok, false);
   assert.notEqual(answer.error.trim(), '', 'the opener says why');
   assert.doesNotMatch(answer.error, /^keychain:/);
+});
+
+test('links still reach the page when registering them with the desktop fails', { timeout: 150000 }, async (t) => {
+  const desktop = await startDesktopSession({ driven: false });
+  t.after(() => desktop.close());
+  // A desktop database tool that always fails, found before the real one.
+  const tools = path.join(desktop.root, 'failing-tools');
+  await mkdir(tools);
+  await writeFile(path.join(tools, 'update-desktop-database'), '#!/bin/sh\necho "database is read-only" >&2\nexit 3\n');
+  await chmod(path.join(tools, 'update-desktop-database'), 0o755);
+  desktop.env.PATH = `${tools}:${desktop.env.PATH}`;
+  await desktop.drive([]);
+  await listenTo(desktop.driver, 'sign-in');
+
+  await waitFor('the registration warning', async () =>
+    /\[WARN\] couldn't register morvantile:\/\/ links: update-desktop-database: .*database is read-only/.test(await desktop.logText()));
+  const { state } = await startSignIn(desktop);
+  await openLink(desktop, `morvantile://auth?code=still-works&state=${state}`);
+  const events = await waitFor('the sign-in event', async () => {
+    const received = await receivedEvents(desktop.driver, 'sign-in');
+    return received.length > 0 && received;
+  });
+  assert.equal(events[0].code, 'still-works');
 });
