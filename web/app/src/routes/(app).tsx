@@ -1,5 +1,6 @@
 import { createAsync, useLocation, useNavigate } from '@solidjs/router';
 import { createEffect, Show, type JSX } from 'solid-js';
+import { signInAddressFor } from '../lib/core/api/session-ended';
 import { signedInAccount } from '../main/session/signed-in-account';
 import { AppLayout } from '../ui/layout/AppLayout';
 
@@ -10,7 +11,7 @@ export default function SignedInFrame(props: { children?: JSX.Element }) {
   const navigate = useNavigate();
   createEffect(() => {
     if (account() === null) {
-      navigate(`/login?next=${encodeURIComponent(location.pathname + location.search)}`, { replace: true });
+      navigate(signInAddressFor(location.pathname + location.search + location.hash), { replace: true });
     }
   });
   return <Show when={account()}>{(current) => <AppLayout account={current()}>{props.children}</AppLayout>}</Show>;
