@@ -71,7 +71,7 @@ auto unless_name_taken(const std::string& name, F&& write) {
 std::string like_pattern(const std::string& text) {
   std::string pattern = "%";
   for (char c : text) {
-    if (c == '%' || c == '_' || c == '\\') pattern += '\\';
+    if (c == '%' || c == '_' || c == '!') pattern += '!';
     pattern += c;
   }
   return pattern + "%";
@@ -86,7 +86,7 @@ Response list_tags(store::Store& store, Request& request) {
     std::string sql = std::string(tag_columns) + "WHERE t.account_id = :account";
     store::Params extra;
     if (!q.empty()) {
-      sql += " AND t.name LIKE :pattern ESCAPE '\\'";
+      sql += " AND t.name LIKE :pattern ESCAPE '!'";
       extra.emplace_back("pattern", like_pattern(q));
     }
     sql += page.after_clause({"t.name" + collate}, http::SortOrder::ascending) + " ORDER BY t.name" + collate +
