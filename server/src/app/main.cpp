@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "morvantile-server: libsodium could not start\n");
     return 1;
   }
+  std::signal(SIGPIPE, SIG_IGN);  // a client gone mid-answer is an error code, not the end
   std::vector<std::string> args(argv + 1, argv + argc);
   try {
     auto parsed = config::parse_config(args, config::process_environment(), program_dir());

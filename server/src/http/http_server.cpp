@@ -20,6 +20,7 @@
 #include <atomic>
 #include <limits>
 #include <condition_variable>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -59,6 +60,24 @@ struct HttpServer::State {
   void accept();
   void begin_stop();
 };
+
+namespace {
+// "Fri, 18 Dec 2026 09:43:11 GMT", made again at most once a second per thread.
+const std::string& http_date() {
+  thread_local std::time_t made_at = 0;
+  thread_local std::string text;
+  std::time_t now = std::time(nullptr);
+  if (now != made_at) {
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char out[40];
+    std::strftime(out, sizeof out, "%a, %d %b %Y %H:%M:%S GMT", &tm);
+    text = out;
+    made_at = now;
+  }
+  return text;
+}
+}  // namespace
 
 class Session : public std::enable_shared_from_this<Session> {
  public:
@@ -219,6 +238,7 @@ class Session : public std::enable_shared_from_this<Session> {
     message->version(11);
     message->result(static_cast<unsigned>(response.status));
     copy_headers(response, *message);
+    message->set(bhttp::field::date, http_date());
     bool keep = keep_alive_ && !server_.stopping;
     message->keep_alive(keep);
     bool no_body = response.status == 204 || response.status == 304 || (response.status >= 100 && response.status < 200);
@@ -277,6 +297,7 @@ class Session : public std::enable_shared_from_this<Session> {
     message.version(11);
     message.result(static_cast<unsigned>(response.status));
     copy_headers(response, message);
+    message.set(bhttp::field::date, http_date());
     message.keep_alive(false);
     message.chunked(true);
     bhttp::response_serializer<bhttp::empty_body> serializer(message);
