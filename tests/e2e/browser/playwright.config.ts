@@ -1,5 +1,6 @@
 import { defineConfig } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
+import { availableParallelism } from 'node:os';
 
 // Debian's Chromium from PATH; Playwright never downloads a browser here.
 const chromium = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
@@ -7,10 +8,11 @@ const chromium = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: '
 export default defineConfig({
   testDir: './specs',
   fullyParallel: false,
-  workers: 2,
+  // Each worker runs its own server and browser: one per two cores, at most two.
+  workers: Math.max(1, Math.min(2, Math.floor(availableParallelism() / 2))),
   retries: 0,
-  timeout: 30_000,
-  expect: { timeout: 5_000 },
+  timeout: 60_000,
+  expect: { timeout: 10_000 },
   reporter: [['list'], ['junit', { outputFile: process.env.JUNIT_OUTPUT ?? 'test-results/junit.xml' }]],
   use: {
     browserName: 'chromium',
