@@ -13,21 +13,19 @@ import { createSignal, Show } from 'solid-js';
 import { Dynamic } from 'solid-js/web';
 import { canAdminister, type Account } from '../../main/session/account';
 import { changeSettings, shownSettings } from '../../main/session/signed-in-account';
+import { signOut } from '../../main/session/sign-out';
+import { errorText } from '../../lib/core/api/error-text';
+import { toastRegion } from '../../lib/core/toasts/toast-store';
 import { Mark } from '../icons/Mark';
 import { Button } from '../page/Button';
 import { nextThemePreference, themeButtonLabel } from '../theme/theme-preference';
 import { useTheme } from '../theme/ThemeProvider';
+import { docsPathFor } from './docs-path';
 import { MainNavigation } from './MainNavigation';
 import { NavLink } from './NavLink';
 import { moveApp, visibleApps } from './navigation-order';
 
 const THEME_ICONS = { light: Sun, dark: Moon, system: Monitor } as const;
-
-/** The documentation page for the section a path lies in. */
-export function docsPathFor(path: string): string {
-  const section = path.split('/').filter(Boolean)[0]?.toLowerCase();
-  return !section || section === 'docs' || section === 'account' || section === 'admin' ? '/docs' : `/docs/${section}`;
-}
 
 function ThemeButton(props: { withText?: boolean }) {
   const theme = useTheme();
@@ -39,6 +37,11 @@ function ThemeButton(props: { withText?: boolean }) {
       <Show when={props.withText}><span class="nav-label">Theme</span></Show>
     </Button>
   );
+}
+
+/** Signs out from the account menu; a failure is shown as a notice. */
+function signOutFromMenu() {
+  return signOut().catch((error: unknown) => toastRegion('app-notice').show({ text: `Could not sign out: ${errorText(error)}` }));
 }
 
 export function Sidebar(props: { account: Account }) {
@@ -96,6 +99,7 @@ export function Sidebar(props: { account: Account }) {
             <DropdownMenu.Item class="menu-item" closeOnSelect={false} onSelect={() => theme.setPreference(nextThemePreference(theme.preference()))}>
               {themeButtonLabel(theme.preference())}
             </DropdownMenu.Item>
+            <DropdownMenu.Item class="menu-item" onSelect={() => void signOutFromMenu()}>Sign out</DropdownMenu.Item>
           </DropdownMenu.Content>
         </DropdownMenu.Portal>
       </DropdownMenu>
