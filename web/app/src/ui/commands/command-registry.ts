@@ -9,6 +9,8 @@ export type ScopeEntry = { scope: Scope; context: ScopeContext };
 
 type Registration = { scope: string; context: ScopeContext };
 
+const MODAL_DIALOG = '[role="dialog"][aria-modal="true"], [role="alertdialog"]';
+
 /**
  * The one registry of commands and scopes. Pages register their scopes and
  * commands while they are shown; the bindings in force are rebuilt whenever
@@ -163,7 +165,8 @@ export class CommandRegistry {
 
   /** The scopes that take a key press with focus on an element, innermost first. */
   scopeChain(focused: Element | null): ScopeEntry[] {
-    const layer = this.layers[this.layers.length - 1];
+    // Modal dialogs that do not open a layer themselves still shut out the page behind them.
+    const layer = this.layers[this.layers.length - 1] ?? focused?.closest(MODAL_DIALOG) ?? undefined;
     if (layer) {
       const inside = focused && layer.contains(focused) ? this.regionsAround(focused, layer) : [];
       return [...inside, { scope: this.scopes.get('layer')!, context: {} }];

@@ -89,6 +89,7 @@ describe('dispatch decisions', () => {
     ['the cell still takes its own keys', '<div id="ed"><div id="cell"></div></div>', '#cell', [{ key: 'Tab' }], {}, ['notes.table.cell.next'], true],
     ['a rebound command answers to its new key', '<div></div>', null, [{ key: 'k', ctrl: true }, { key: 'u', ctrl: true }], { overrides: { 'app.search.open': ['mod+u'] } }, ['app.search.open'], true],
     ['an unbound command answers to nothing', '<div></div>', null, [{ key: '?', shift: true }], { overrides: { 'app.help': [] } }, [], false],
+    ['focus in a modal dialog shuts out page commands', '<div role="dialog" aria-modal="true"><button id="b">x</button></div>', '#b', [{ key: 'k', ctrl: true }], {}, [], false],
     ['a dialog layer shuts out page commands', '<div role="dialog" id="dlg"><button id="b">x</button></div>', '#b', [{ key: 'k', ctrl: true }], {}, [], false],
   ])('%s', (_name, html, focus, keys, settings, outcome, taken) => {
     setUp(commands(), { singleKeyShortcuts: true, ...settings });
