@@ -4,6 +4,7 @@
 
 #include "product_configuration.h"
 #include "updates/endpoint_address.h"
+#include "updates/installation.h"
 #include "updates/minisign.h"
 #include "updates/update_error.h"
 
@@ -36,7 +37,9 @@ std::optional<UpdaterConfiguration> updater_configuration() {
 }
 
 void validate(const UpdaterConfiguration& configuration) {
-  if (!is_https_address(configuration.endpoint)) {
+  // Placeholders are filled before each request; check an address as it will be sent.
+  auto sample = fill_endpoint(configuration.endpoint, {configuration.current_version, target_os, target_arch(), "appimage"});
+  if (!is_https_address(sample)) {
     throw UpdateError("the update endpoint " + configuration.endpoint + " is not an https address");
   }
   try {

@@ -201,3 +201,23 @@ test('a failed installation answers the error and leaves the update ready', { ti
   assert.deepEqual(await callCommand(desktop.driver, 'update_ready'), { ok: true, value: true });
   assert.equal(await desktop.driver.getTitle(), 'Fixture entry page', 'the program keeps running');
 });
+
+test('an updater configuration that cannot be used ends start-up with status 101 and the reason', { timeout: 120000 }, async (t) => {
+  const desktop = await startDesktopSession({ driven: false });
+  t.after(() => desktop.close());
+  const cases = [
+    { name: 'plain http endpoint', env: { MORVANTILE_TEST_UPDATER_ENDPOINT: 'http://127.0.0.1:9/latest.json' }, reason: /the update endpoint http:\/\/127\.0\.0\.1:9\/latest\.json is not an https address/ },
+    { name: 'key that is not Minisign', env: { MORVANTILE_TEST_UPDATER_PUBKEY: 'bm90IGEga2V5' }, reason: /the updater's public key can't be used: the public key is not a Minisign public key file/ },
+  ];
+  for (const c of cases) {
+    const env = {
+      MORVANTILE_TEST_UPDATER_ENDPOINT: 'https://127.0.0.1:9/{{target}}/{{arch}}/latest.json',
+      MORVANTILE_TEST_UPDATER_PUBKEY: signing.publicKey,
+      ...c.env,
+    };
+    const result = await desktop.runProgram([], { env });
+    assert.deepEqual({ code: result.code, signal: result.signal }, { code: 101, signal: null }, `${c.name}: ${result.output}`);
+    assert.match(result.output, c.reason, c.name);
+    assert.equal((await desktop.visibleWindows()).length, 0, `${c.name}: no window`);
+  }
+});
