@@ -79,6 +79,17 @@ test('sign-out leaves nothing under the chat drafts even when code keeps writing
   await expect(page.getByText('We email you a link. No password to remember.')).toBeVisible();
 });
 
+test('the account menu of narrow windows signs out as well', async ({ page, signIn }) => {
+  await signIn(page);
+  await page.setViewportSize({ width: 390, height: 740 });
+  await page.getByRole('button', { name: 'Account and more' }).click();
+  await page.getByRole('menuitem', { name: 'Sign out' }).click();
+  await expect(page).toHaveURL(/\/login$/);
+  expect(await page.evaluate(() => localStorage.getItem('morvantile:account'))).toBe('');
+  await page.goto('/account');
+  await expect(page).toHaveURL(/\/login\?next=%2Faccount$/);
+});
+
 test('deleting the account asks for its address, then signs out for good', async ({ page, signIn }) => {
   await signIn(page);
   await page.goto('/account');

@@ -1,4 +1,5 @@
 import { execFileSync } from 'node:child_process';
+import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from '@playwright/test';
 import { signInLinkFor } from '../support/server';
@@ -65,6 +66,26 @@ test.describe('signing in by e-mailed link', () => {
     await expect(page.getByText('If an account can be used for mixed@example.test,', { exact: false })).toBeVisible();
     await page.getByRole('button', { name: 'Use a different email' }).click();
     await expect(page.getByLabel('Email')).toHaveValue('');
+  });
+
+  test('the link can be sent again only after the count-down, which then starts again', async ({ page, server }) => {
+    const email = freshAddress('patient');
+    const mails = () => readdirSync(join(server.dataDir, 'outbox')).filter((file) => readFileSync(join(server.dataDir, 'outbox', file), 'utf8').includes(email)).length;
+    await page.clock.install();
+    await page.goto('/login');
+    await requestLink(page, email);
+    const again = page.getByRole('button', { name: /^Send again in \d+ s$/ });
+    await expect(again).toHaveText(/^Send again in (60|59) s$/);
+    await expect(again).toBeDisabled();
+    // Pressing it during the count-down sends nothing.
+    await again.click({ force: true });
+    await page.clock.runFor(61_000);
+    const sendAgain = page.getByRole('button', { name: 'Send the link again' });
+    await expect(sendAgain).toBeEnabled();
+    expect(mails()).toBe(1);
+    await sendAgain.click();
+    await expect(again).toHaveText(/^Send again in (60|59) s$/);
+    await expect.poll(mails).toBe(2);
   });
 
   test('a link opened in another browser asks first, and then works no more', async ({ page, browser, server }) => {
