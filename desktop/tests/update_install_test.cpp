@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -136,11 +137,54 @@ TEST_F(PackageFiles, TakesTheAppImageOutOfACompressedArchive) {
   EXPECT_EQ(appimage_from_package(bytes_of("\x7f" "ELF...")), bytes_of("\x7f" "ELF..."));
 }
 
-TEST(PackageTool, HandsThePackageFileToTheSystemToolBehindAPasswordPrompt) {
-  EXPECT_EQ(package_tool_command(BundleKind::deb, "/tmp/u/update.deb"),
-            (std::vector<std::string>{"pkexec", "dpkg", "-i", "/tmp/u/update.deb"}));
-  EXPECT_EQ(package_tool_command(BundleKind::rpm, "/tmp/u/update.rpm"),
-            (std::vector<std::string>{"pkexec", "rpm", "-U", "--replacepkgs", "/tmp/u/update.rpm"}));
+// A stand-in `pkexec` first on PATH records what it was given, as the real
+// one would hand it to the package tool after the password prompt.
+TEST_F(PackageFiles, DebAndRpmPackagesGoToThePackageToolAndTheTemporaryFileIsRemoved) {
+  auto record = folder / "pkexec-saw";
+  write_text(folder / "pkexec", "#!/bin/sh\n"
+                                "printf '%s\\n' \"$@\" > '" + record.string() + "'\n"
+                                "for last; do :; done\n"
+                                "cp \"$last\" '" + (folder / "package-seen").string() + "'\n"
+                                "[ -n \"$PKEXEC_FAIL\" ] && { echo 'Request dismissed' >&2; exit 126; }\n"
+                                "exit 0\n");
+  ::chmod((folder / "pkexec").c_str(), 0755);
+  std::string path = std::getenv("PATH");
+  ::setenv("PATH", (folder.string() + ":" + path).c_str(), 1);
+  struct Case {
+    BundleKind kind;
+    bool dismissed;
+    std::vector<std::string> tool;
+  } cases[] = {
+      {BundleKind::deb, false, {"dpkg", "-i"}},
+      {BundleKind::rpm, false, {"rpm", "-U", "--replacepkgs"}},
+      {BundleKind::deb, true, {"dpkg", "-i"}},
+  };
+  for (const auto& c : cases) {
+    std::string name(bundle_kind_name(c.kind));
+    if (c.dismissed) ::setenv("PKEXEC_FAIL", "1", 1);
+    std::string answer;
+    try {
+      answer = install_package(bytes_of("package bytes " + name), {c.kind, {}});
+    } catch (const UpdateError& error) {
+      answer = error.what();
+    }
+    ::unsetenv("PKEXEC_FAIL");
+    std::vector<std::string> saw;
+    std::istringstream lines(read_text(record));
+    for (std::string line; std::getline(lines, line);) saw.push_back(line);
+    ASSERT_EQ(saw.size(), c.tool.size() + 1) << name;
+    EXPECT_EQ(std::vector<std::string>(saw.begin(), saw.end() - 1), c.tool) << name;
+    EXPECT_TRUE(saw.back().ends_with("/update." + name)) << saw.back();
+    EXPECT_FALSE(fs::exists(fs::path(saw.back()).parent_path())) << "the temporary folder is removed";
+    EXPECT_EQ(read_text(folder / "package-seen"), "package bytes " + name);
+    if (c.dismissed) {
+      EXPECT_EQ(answer, "the system package tool did not install the update: Child process exited with code 126: "
+                        "Request dismissed");
+    } else {
+      EXPECT_EQ(answer, fs::read_symlink("/proc/self/exe").string()) << "the program starts again from its own path";
+    }
+  }
+  ::setenv("PATH", path.c_str(), 1);
 }
 
 }  // namespace

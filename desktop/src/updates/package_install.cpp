@@ -60,6 +60,12 @@ void write_all(int fd, std::span<const std::uint8_t> bytes) {
   }
 }
 
+// pkexec asks for the administrator's password, then runs the package tool.
+std::vector<std::string> package_tool_command(BundleKind kind, const std::string& package_file) {
+  if (kind == BundleKind::deb) return {"pkexec", "dpkg", "-i", package_file};
+  return {"pkexec", "rpm", "-U", "--replacepkgs", package_file};
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> appimage_from_package(std::span<const std::uint8_t> package) {
@@ -114,11 +120,6 @@ void replace_file(const std::string& path, std::span<const std::uint8_t> bytes) 
     ::fsync(folder);
     ::close(folder);
   }
-}
-
-std::vector<std::string> package_tool_command(BundleKind kind, const std::string& package_file) {
-  if (kind == BundleKind::deb) return {"pkexec", "dpkg", "-i", package_file};
-  return {"pkexec", "rpm", "-U", "--replacepkgs", package_file};
 }
 
 std::string install_package(std::span<const std::uint8_t> package, const Installation& installation) {

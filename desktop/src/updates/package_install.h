@@ -20,9 +20,6 @@ std::vector<std::uint8_t> appimage_from_package(std::span<const std::uint8_t> pa
 // Replaces the file at `path`, keeping its permissions. Throws UpdateError.
 void replace_file(const std::string& path, std::span<const std::uint8_t> bytes);
 
-// The command that hands a package file to the system package tool.
-std::vector<std::string> package_tool_command(BundleKind kind, const std::string& package_file);
-
 // Installs the package; answers the program to start again. Throws UpdateError.
 std::string install_package(std::span<const std::uint8_t> package, const Installation& installation);
 
