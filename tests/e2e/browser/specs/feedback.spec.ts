@@ -108,10 +108,12 @@ test.describe('forms', () => {
   test('closing the window with unsaved changes asks the browser\'s own question', async ({ page }) => {
     await page.getByLabel('Name').fill('Half-typed');
     const asked = page.waitForEvent('dialog');
+    const closed = page.waitForEvent('close');
     await page.close({ runBeforeUnload: true });
     const dialog = await asked;
     expect(dialog.type()).toBe('beforeunload');
-    await dialog.dismiss();
+    await dialog.accept();
+    await closed;
   });
 
   test('the problem summary lists each invalid field and focus goes to the first', async ({ page }) => {
