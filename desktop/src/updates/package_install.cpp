@@ -96,7 +96,10 @@ void replace_file(const std::string& path, std::span<const std::uint8_t> bytes) 
     throw UpdateError("couldn't replace " + path, {std::strerror(errno)});
   }
   fs::path target(path);
-  std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".update-XXXXXX")).string();
+  std::string hidden_name = ".";
+  hidden_name += target.filename().string();
+  hidden_name += ".update-XXXXXX";
+  std::string temporary = (target.parent_path() / hidden_name).string();
   int fd = ::mkstemp(temporary.data());
   if (fd < 0) throw UpdateError("couldn't replace " + path, {std::strerror(errno)});
   try {
