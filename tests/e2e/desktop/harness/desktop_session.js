@@ -87,27 +87,45 @@ class DesktopSession {
 
   // Starts the program under WebKitWebDriver and waits for its entry page.
   async drive(args) {
-    // WebKitWebDriver starts the program through this wrapper, which keeps its
-    // output, its process id and its exit status where the test can read them.
-    this.launcher = path.join(this.root, 'launch-program');
-    this.outputFile = path.join(this.root, 'program-output');
-    this.pidFile = path.join(this.root, 'program-pid');
-    this.statusFile = path.join(this.root, 'program-status');
-    await writeFile(
-      this.launcher,
-      `#!/bin/sh\n'${programPath}' "$@" >>'${this.outputFile}' 2>&1 &\nchild=$!\necho $child >'${this.pidFile}'\nwait $child\necho $? >'${this.statusFile}'\n`,
-    );
-    await chmod(this.launcher, 0o755);
+    // WebKitWebDriver starts the program through a wrapper, which keeps its
+    // output, its process id and its exit status where the test can read them
+    // (files of their own for each attempt at starting).
+    const writeLauncher = async () => {
+      this.launches = (this.launches ?? 0) + 1;
+      const suffix = this.launches;
+      this.launcher = path.join(this.root, `launch-program-${suffix}`);
+      this.outputFile = path.join(this.root, `program-output-${suffix}`);
+      this.pidFile = path.join(this.root, `program-pid-${suffix}`);
+      this.statusFile = path.join(this.root, `program-status-${suffix}`);
+      await writeFile(
+        this.launcher,
+        `#!/bin/sh\n'${programPath}' "$@" >>'${this.outputFile}' 2>&1 &\nchild=$!\necho $child >'${this.pidFile}'\nwait $child\necho $? >'${this.statusFile}'\n`,
+      );
+      await chmod(this.launcher, 0o755);
+    };
 
-    const serverUrl = await this.startWebDriver();
-    const capabilities = new wd.Capabilities({
-      'webkitgtk:browserOptions': { binary: this.launcher, args },
-    });
-    this.driver = await withTimeout(
-      wd.WebDriver.createSession(new BoundedExecutor(new HttpClient(serverUrl)), capabilities),
-      60000,
-      'the WebDriver session to start the program',
-    );
+    // Starting a session now and then never completes (the program starts but
+    // the automation handshake does not); such a start is abandoned and made
+    // again, and says so in the test output.
+    for (let attempt = 1; ; attempt++) {
+      await writeLauncher();
+      const { serverUrl, webDriver } = await this.startWebDriver();
+      const capabilities = new wd.Capabilities({
+        'webkitgtk:browserOptions': { binary: this.launcher, args },
+      });
+      try {
+        const driver = wd.WebDriver.createSession(new BoundedExecutor(new HttpClient(serverUrl)), capabilities);
+        await withTimeout(driver.getSession(), 25000, 'the WebDriver session to start the program');
+        this.driver = driver;
+        break;
+      } catch (error) {
+        await this.killProgram();
+        webDriver.kill('SIGKILL');
+        await webDriver.exited;
+        if (attempt === 3) throw error;
+        console.warn(`desktop session: ${error.message}; starting the program again`);
+      }
+    }
     await this.driver.manage().setTimeouts({ script: 15000, pageLoad: 20000, implicit: 0 });
     await waitFor('the entry page to finish loading', () =>
       this.driver.executeScript('return document.readyState === "complete" && window.firstPaintDone === true'),
@@ -131,7 +149,7 @@ class DesktopSession {
         },
         { timeoutMs: 15000 },
       );
-      if (listening === 'listening') return serverUrl;
+      if (listening === 'listening') return { serverUrl, webDriver };
       if (attempt === 3) throw new Error('WebKitWebDriver ended at start three times');
     }
   }
@@ -143,6 +161,16 @@ class DesktopSession {
 
   async programPid() {
     return Number((await readFile(this.pidFile, 'utf8')).trim());
+  }
+
+  async killProgram() {
+    const pid = await this.programPid().catch(() => null);
+    if (!pid) return;
+    try {
+      process.kill(pid, 'SIGKILL');
+    } catch {
+      // already gone
+    }
   }
 
   // Resolves with the program's exit status once it has ended.
@@ -227,14 +255,7 @@ class DesktopSession {
       await withTimeout(this.driver.quit(), 10000, 'the WebDriver session to end').catch(() => {});
       this.driver = null;
     }
-    const pid = await this.programPid().catch(() => null);
-    if (pid) {
-      try {
-        process.kill(pid, 'SIGKILL');
-      } catch {
-        // already gone
-      }
-    }
+    await this.killProgram();
     await this.processes.stopAll();
     await rm(this.root, { recursive: true, force: true, maxRetries: 3 });
   }
