@@ -138,6 +138,19 @@ TEST_F(PipelineTest, HandlersGetParametersAndTheAccount) {
   EXPECT_EQ(response.header_value("Cache-Control"), "no-store");
 }
 
+TEST(BodyLimits, ComeFromTheRouteElseTheDefault) {
+  Router router;
+  router.add("PUT", "/api/uploads/{id}", Access::public_route, [](Request&) { return Response::no_content(); },
+             RouteOptions{.body_limit = 50 * 1024 * 1024});
+  router.add("POST", "/api/things", Access::public_route, [](Request&) { return Response::no_content(); });
+  RequestPipeline pipeline(router, std::nullopt);
+  EXPECT_EQ(pipeline.body_limit("PUT", "/api/uploads/u1"), 50u * 1024 * 1024);
+  EXPECT_EQ(pipeline.body_limit("POST", "/api/things"), default_body_limit);
+  EXPECT_EQ(pipeline.body_limit("POST", "/api/uploads/u1"), default_body_limit) << "another method of the path";
+  EXPECT_EQ(pipeline.body_limit("POST", "/api/unknown"), default_body_limit);
+  EXPECT_EQ(pipeline.body_limit("POST", "/notes"), default_body_limit);
+}
+
 TEST_F(PipelineTest, EmptyBodyReadsAsEmptyObject) {
   auto body = body_of(send("POST", "/api/things", ""));
   EXPECT_EQ(body["code"], "invalid");
