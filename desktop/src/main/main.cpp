@@ -53,8 +53,10 @@ int main(int argc, char** argv) {
     if (main_window) main_window->leave();
   });
   platform::add_opener_command(commands);
-  std::unique_ptr<updates::UpdateTask> update_task;
   std::unique_ptr<framework::Application> app;
+  // Declared after the application, so that it goes first on every way out
+  // and never leaves the runtime waiting on a request.
+  std::unique_ptr<updates::UpdateTask> update_task;
   auth::add_sign_in_command(commands, state.sign_in, std::string(config::web_origin), auth::system_monotonic_now,
                             platform::launch_default_handler);
   auth::add_keychain_commands(
