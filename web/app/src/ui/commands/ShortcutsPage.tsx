@@ -16,7 +16,7 @@ import { fuzzyFilter } from './fuzzy-filter';
 import { readKeyboardSettings, withOverride } from './keyboard-settings';
 import { saveKeyboardSettings } from './save-keyboard-settings';
 import { ShortcutRecorder } from './ShortcutRecorder';
-import { commandsByCategory } from './ShortcutsDialog';
+import { commandsByCategory } from './commands-by-category';
 
 const registry = commandRegistry;
 const keyTexts = (command: Command) => registry.bindings(command.id).map((binding) => binding.text);
@@ -43,7 +43,8 @@ function addKey(settings: KeyboardSettings, command: Command, text: string, repl
 
 /** `/account/shortcuts`: every command with its keys, to search, rebind and reset. */
 export function ShortcutsPage(props: { account: Account }) {
-  const [params] = useSearchParams();
+  const [params, setParams] = useSearchParams();
+  const leaveAssign = () => setParams({ assign: undefined, id: undefined, title: undefined });
   const settings = () => readKeyboardSettings(shownSettings(props.account).keyboard);
   const save = (change: (current: KeyboardSettings) => KeyboardSettings) => saveKeyboardSettings(props.account, change);
   const [query, setQuery] = createSignal('');
@@ -100,11 +101,12 @@ export function ShortcutsPage(props: { account: Account }) {
             <h2 id="assign-heading">{`${target().command.title}: ${target().args.title}`}</h2>
             <ShortcutRecorder
               command={target().command}
-              onCancel={() => undefined}
-              onSave={(text) => void save((current) => ({
-                ...current,
-                custom: [...(current.custom ?? []), { key: text, command: target().command.id, args: target().args }],
-              }))}
+              onCancel={leaveAssign}
+              onSave={(text) => {
+                const { command, args } = target();
+                leaveAssign();
+                void save((current) => ({ ...current, custom: [...(current.custom ?? []), { key: text, command: command.id, args }] }));
+              }}
             />
           </section>
         )}
