@@ -210,3 +210,12 @@ test('an error that escapes every page shows the root screen, which reloads once
   await page.evaluate(() => window.dispatchEvent(new Event('online')));
   await expect(page.getByRole('heading', { name: 'Privacy Policy' })).toBeVisible();
 });
+
+test('when the application itself cannot load, the loading screen gives way to an explanation', async ({ page }) => {
+  await page.route('**/assets/start-*.js', (route) => route.abort('internetdisconnected'));
+  await page.goto('/terms');
+  await expect(page.getByRole('heading', { name: "Morvantile couldn't load" })).toBeVisible();
+  await page.unroute('**/assets/start-*.js');
+  await page.getByRole('button', { name: 'Retry' }).click();
+  await expect(page.getByRole('heading', { name: 'Terms of Service' })).toBeVisible();
+});
