@@ -108,4 +108,28 @@ test.describe('the shortcuts page', () => {
     await page.keyboard.press('g');
     await expect(page).toHaveURL(/\/goals\/?$/);
   });
+
+  test('a custom binding for one item is added from an assign address, works after a reload and can be removed', async ({ page, signIn }) => {
+    await signIn(page);
+    await page.goto('/account/shortcuts?assign=app.go.notes&id=n1&title=Plans');
+    await expect(page.getByRole('heading', { name: 'Go to Notes: Plans' })).toBeVisible();
+    await expect(page.getByLabel('Press the new shortcut for Go to Notes. Tab moves to Save, Escape cancels.')).toBeFocused();
+    await page.keyboard.press('Alt+Shift+J');
+    await page.getByRole('button', { name: 'Save' }).click();
+    await expect(page.getByRole('heading', { name: 'Custom' })).toBeVisible();
+    await expect(page.getByRole('heading', { name: 'Go to Notes: Plans' })).toBeHidden();
+
+    await page.reload();
+    await expect(page.getByText('Go to Notes: Plans')).toBeVisible();
+    await page.locator('main').focus();
+    await page.keyboard.press('Alt+Shift+J');
+    await expect(page).toHaveURL(/\/notes\/?$/);
+
+    await page.goto('/account/shortcuts');
+    await page.getByRole('button', { name: 'Remove Alt+Shift+J' }).click();
+    await expect(page.getByRole('heading', { name: 'Custom' })).toBeHidden();
+    await page.reload();
+    await expect(page.getByRole('button', { name: 'Remove G N from Go to Notes' })).toBeVisible();
+    await expect(page.getByRole('heading', { name: 'Custom' })).toBeHidden();
+  });
 });
