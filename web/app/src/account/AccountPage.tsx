@@ -7,7 +7,7 @@ import { DataSection } from '../ui/data/DataSection';
 import { buttonClass } from '../ui/page/Button';
 import { PageContainer } from '../ui/page/PageContainer';
 import { PageHeader } from '../ui/page/PageHeader';
-import { accountOverview, saveName } from './account-requests';
+import { accountOverview, saveAccountChange } from './account-requests';
 import { AccountRow } from './AccountRow';
 
 export const NAME_LIMIT = 80;
@@ -34,7 +34,7 @@ function ManageRows(props: { account: Account }) {
 
   const save = () =>
     run('save your name', async () => {
-      await saveName(name().trim());
+      await saveAccountChange({ name: name().trim() });
       return 'Saved.';
     });
 

@@ -10,7 +10,17 @@ export const accountOverview = cachedRead('account:overview', async () => (await
 /** The account's exports, newest first. */
 export const exportList = cachedRead('export:list', async () => (await api.listExports()).items as ExportRecord[]);
 
-export const saveName = mutation((name: string) => api.updateAccount({ body: { name } }), [...ACCOUNT_KEYS]);
+type AccountPatch = { name?: string; timezone?: string | null; weekStartDay?: number | null };
+
+/**
+ * Saves a change of the account. Dates move with the time zone and the first
+ * day of the week, so changing either refreshes every cached read; any other
+ * change refreshes only the account's own reads.
+ */
+export const saveAccountChange = mutation(
+  (patch: AccountPatch) => api.updateAccount({ body: patch }),
+  (_, [patch]) => ('timezone' in patch || 'weekStartDay' in patch ? '*' : [...ACCOUNT_KEYS]),
+);
 
 export const requestNewExport = mutation(() => api.requestExport(), 'export:list');
 
