@@ -221,3 +221,14 @@ test('an updater configuration that cannot be used ends start-up with status 101
     assert.equal((await desktop.visibleWindows()).length, 0, `${c.name}: no window`);
   }
 });
+
+test('quitting while the update service keeps the manifest request waiting exits at once', { timeout: 120000 }, async (t) => {
+  const { service } = await startReleaseService(t, 'never sent'); // the manifest is never released
+  const desktop = await startShell(t, service, { intervalSeconds: 3600 });
+  await waitFor('the manifest request', () => service.requests.length === 1);
+  const asked = Date.now();
+  await callCommand(desktop.driver, 'quit');
+  assert.equal(await desktop.programExit(), 0);
+  assert.ok(Date.now() - asked < 10000, 'leaving does not wait for the request');
+  assert.deepEqual(updateLines(await desktop.logText()), [], 'a check ended by leaving is no failure');
+});
