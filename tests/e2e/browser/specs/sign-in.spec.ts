@@ -88,6 +88,26 @@ test.describe('signing in by e-mailed link', () => {
     await expect.poll(mails).toBe(2);
   });
 
+  test('the installed iPhone app takes the pasted link instead of a tap', async ({ browser, server }) => {
+    const context = await browser.newContext({
+      baseURL: server.origin,
+      userAgent: 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Mobile/15E148',
+    });
+    await context.addInitScript(() => Object.defineProperty(Navigator.prototype, 'standalone', { get: () => true }));
+    const phone = await context.newPage();
+    const email = freshAddress('phone');
+    await phone.goto('/login');
+    await requestLink(phone, email);
+    await expect(phone.getByText("Don't tap the link: it would open in Safari.", { exact: false })).toBeVisible();
+    const field = phone.getByLabel('Sign-in link');
+    await field.fill('https://example.test/notes?token=abc');
+    await expect(phone.getByText("That isn't a sign-in link. Copy the whole link from the email.")).toBeVisible();
+    await field.fill(await linkFor(server.dataDir, email));
+    await expect(phone).toHaveURL(/\/setup$/);
+    expect(await phone.evaluate(async () => (await (await fetch('/api/iam/me')).json())?.email)).toBe(email);
+    await context.close();
+  });
+
   test('a link opened in another browser asks first, and then works no more', async ({ page, browser, server }) => {
     const email = freshAddress('traveller');
     await page.goto('/login');
