@@ -32,7 +32,11 @@ Response RequestPipeline::problem_response(const Problem& problem, const std::st
 void RequestPipeline::log_request(std::string_view method, std::string_view path, int status,
                                   std::chrono::steady_clock::duration duration, std::string_view trace_id) {
   auto micros = std::chrono::duration_cast<std::chrono::microseconds>(duration).count();
-  std::string line = std::string(method) + " " + std::string(path) + " " + std::to_string(status) + " " +
+  // A decoded path may hold any byte: control characters would forge lines.
+  std::string safe_path(path);
+  for (auto& c : safe_path)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  std::string line = std::string(method) + " " + safe_path + " " + std::to_string(status) + " " +
                      std::to_string(micros / 1000) + "." + std::to_string(micros % 1000 / 100) + "ms trace=" +
                      std::string(trace_id);
   app::log_info(line);

@@ -119,6 +119,8 @@ TEST(ServerTransport, LogsRequestsWithoutQueriesOrCredentials) {
   EXPECT_NE(log.find("trace=4bf92f3577b34da6a3ce929d0e0e4736"), std::string::npos) << log;
   for (const char* secret : {"someone", "token=abc", "sekrit-token", "cookie-value"})
     EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+  client.get("/api/x%0A2026-01-01T00:00:00.000Z%20INFO%20forged");
+  EXPECT_EQ(server.log().find("\n2026-01-01T00:00:00.000Z INFO forged"), std::string::npos) << "a path forged a log line";
 }
 
 struct CorsCase {
