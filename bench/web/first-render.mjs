@@ -69,7 +69,8 @@ try {
     method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ email: address }),
   }), email);
   await signInPage.goto(signInLink(email));
-  await signInPage.getByRole('heading', { name: 'Modules' }).waitFor();
+  // Signed in once the link's landing page has moved on (to the dashboard or a first-run page).
+  await signInPage.waitForURL((url) => !url.pathname.startsWith('/iam/verify'));
   const cookies = await signInContext.cookies();
   await signInContext.close();
 
