@@ -178,6 +178,15 @@ test.describe('data sections and error panels', () => {
     await expect(page.getByText('Arrived after 1.2 s.')).toBeVisible();
   });
 
+  test('"Show more" loads the next pages, by itself once it is near the window', async ({ page }) => {
+    await page.getByRole('button', { name: 'Open the example list' }).click();
+    await expect(page.getByText('20 of 45 shown')).toBeVisible();
+    // The control is within 1200 pixels of the window, so the rest arrives on its own.
+    await page.getByRole('button', { name: 'Show more' }).scrollIntoViewIfNeeded();
+    await expect(page.getByText('45 of 45 shown')).toBeVisible();
+    await expect(page.getByRole('button', { name: 'Show more' })).toHaveCount(0);
+  });
+
   test('a failing read stays inside its section and "Retry" runs it again', async ({ page }) => {
     await page.getByRole('button', { name: 'Failing read' }).click();
     await expect(page.getByText("Couldn't load the example.")).toBeVisible();

@@ -18,6 +18,7 @@ import { showUndo } from '../../lib/core/toasts/show-undo';
 import { toastRegion } from '../../lib/core/toasts/toast-store';
 import { DataDemo } from './DataDemo';
 import { GalleryForm } from './GalleryForm';
+import { ShowMoreDemo } from './ShowMoreDemo';
 
 const VARIANTS: ButtonVariant[] = ['primary', 'secondary', 'ghost', 'danger', 'plain'];
 const CHIP_COLOURS = ['#ffffff', '#000000', '#3b82f6', '#777777', '#facc15', '#a855f7', '#22c55e', '#ef4444'];
@@ -134,6 +135,9 @@ export function UiGallery() {
         </Demo>
         <Demo title="Data sections">
           <DataDemo />
+        </Demo>
+        <Demo title="Show more">
+          <ShowMoreDemo />
         </Demo>
         <Demo title="Page error panel">
           <div class="row-wrap"><Button onClick={() => setBroken(true)}>Fail this page</Button></div>
