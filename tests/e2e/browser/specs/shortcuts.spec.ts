@@ -132,4 +132,22 @@ test.describe('the shortcuts page', () => {
     await expect(page.getByRole('button', { name: 'Remove G N from Go to Notes' })).toBeVisible();
     await expect(page.getByRole('heading', { name: 'Custom' })).toBeHidden();
   });
+
+  test('the single-key switch is kept in the account', async ({ page, signIn }) => {
+    await signIn(page);
+    await page.goto('/account/shortcuts');
+    const toggle = page.getByRole('switch', { name: 'Single-key shortcuts' });
+    await expect(toggle).toBeChecked();
+    const saved = page.waitForResponse((response) => response.url().endsWith('/api/account') && response.request().method() === 'PATCH');
+    await page.getByText('Single-key shortcuts', { exact: true }).click();
+    await saved;
+    await page.reload();
+    await expect(page.getByRole('switch', { name: 'Single-key shortcuts' })).not.toBeChecked();
+    await page.locator('main').focus();
+    await page.keyboard.press('g');
+    await page.keyboard.press('n');
+    await page.keyboard.press('?');
+    await expect(page.getByRole('dialog', { name: 'Keyboard shortcuts' })).toBeVisible();
+    expect(new URL(page.url()).pathname).toBe('/account/shortcuts');
+  });
 });
