@@ -30,6 +30,8 @@ describe('refused shortcuts', () => {
     ['x', canvas, null],
     ['mod+shift+y', page, null],
     ['f8', page, null],
+    ['enter', editor, null],
+    ['arrowleft', page, null],
   ])('%s for %j: %j', (text, target, refusal) => {
     expect(recordingRefusal(text, target)).toBe(refusal);
   });

@@ -42,6 +42,8 @@ export function recordingRefusal(text: string, target: RecordingTarget): string 
     if (OUTSIDE_REGIONS.has(firstText) && !target.inRegion) return 'The browser uses this shortcut outside the diagram canvas and editors';
     return null;
   }
+  const types = [...first.key].length === 1 || first.key === 'space';
+  if (!types) return null;
   if (target.inTextRegion) return 'This key types in the editor';
   if (binding.strokes.length === 1 && !target.inRegion && firstText !== '?') return "Hold ⌘, Ctrl or Alt so it doesn't fire while typing";
   return null;
