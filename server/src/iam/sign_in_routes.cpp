@@ -66,13 +66,11 @@ class SignInRoutes {
   SignInRoutes(app::AppContext& app, std::shared_ptr<mail::Mailer> mailer)
       : store_(app.store), config_(app.config), mailer_(std::move(mailer)) {}
 
+  // The router has already resolved the session (public routes too).
   Response me(Request& request) {
-    auto carried = carried_token(request);
-    if (!carried) return Response::json(nullptr);
-    auto id = resolve_session(store_, carried->token);
-    if (!id) return Response::json(nullptr);
+    if (!request.account_id) return Response::json(nullptr);
     auto account = store_.read([&](store::Tx& tx) {
-      store::AccountScope scope(tx, *id);
+      store::AccountScope scope(tx, *request.account_id);
       return account::load_account(scope, config_);
     });
     return Response::json(account ? *account : json());
