@@ -23,8 +23,6 @@ const Flag flags[] = {
     {"web-root", "MORVANTILE_WEB_ROOT", "built web application to serve at / (default: see README)"},
     {"mail", "MORVANTILE_MAIL", "outbox (default: {data}/outbox/) or smtp://USER:PASS@HOST:PORT?from=ADDRESS, smtps://..."},
     {"admin-email", "MORVANTILE_ADMIN_EMAIL", "account e-mail that may administer; repeat or separate with commas"},
-    {"blobs", "MORVANTILE_BLOBS", "where file bytes go (default local: {data}/blobs/)"},
-    {"assistant", "MORVANTILE_ASSISTANT", "assistant responder (default builtin)"},
     {"threads", "MORVANTILE_THREADS", "worker threads running requests (default: twice the CPUs, 4 to 32)"},
     {"request-timeout", "MORVANTILE_REQUEST_TIMEOUT", "seconds a client has to send a whole request (default 30)"},
 };
@@ -181,8 +179,6 @@ ParseResult parse_config(const std::vector<std::string>& args, const Environment
       start = comma + 1;
     }
   }
-  config.blobs = value_of("blobs").value_or("local");
-  config.assistant = value_of("assistant").value_or("builtin");
   unsigned cpus = std::max(1u, std::thread::hardware_concurrency());
   config.threads = value_of("threads") ? whole_number("threads", *value_of("threads"), 1, 256)
                                        : static_cast<int>(std::clamp(cpus * 2, 4u, 32u));

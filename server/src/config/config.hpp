@@ -21,8 +21,6 @@ struct Config {
   std::filesystem::path web_root;
   MailSettings mail;
   std::vector<std::string> admin_emails;  // trimmed, lower case
-  std::string blobs = "local";            // where file bytes go
-  std::string assistant = "builtin";      // the assistant's responder
   int threads = 8;                        // workers running handlers
   std::chrono::milliseconds request_timeout{30000};
 
