@@ -90,6 +90,19 @@ TEST_F(MinisignTool, ReadsThePrehashedFlagAndKeyId) {
   EXPECT_NE(read_text(signer->folder() / "a.pub").find(key_id_text(key("a").key_id)), std::string::npos);
 }
 
+TEST(MinisignKeyId, IsSpelledAsMinisignPrintsIt) {
+  struct Case {
+    KeyId id;
+    const char* text;
+  } cases[] = {
+      {{0xF9, 0x46, 0xD0, 0x27, 0xDA, 0x01, 0x46, 0xB8}, "B84601DA27D046F9"},
+      {{0xF9, 0x46, 0xD0, 0x27, 0xDA, 0x01, 0x46, 0x08}, "84601DA27D046F9"},
+      {{0x01, 0, 0, 0, 0, 0, 0, 0}, "1"},
+      {{0, 0, 0, 0, 0, 0, 0, 0}, "0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(key_id_text(c.id), c.text);
+}
+
 TEST_F(MinisignTool, RefusesAnEditedTrustedComment) {
   sign("a", "version:0.2.6");
   auto file = read_text(signer->folder() / "package.minisig");

@@ -63,6 +63,8 @@ std::string key_id_text(const KeyId& id) {
     std::snprintf(digits, sizeof digits, "%02X", *it);
     out += digits;
   }
+  // minisign prints the number without leading zeros.
+  out.erase(0, std::min(out.find_first_not_of('0'), out.size() - 1));
   return out;
 }
 

@@ -13,7 +13,7 @@ namespace morvantile::updates {
 
 using KeyId = std::array<std::uint8_t, 8>;
 
-// Minisign's own spelling of a key id: the little-endian number in hex.
+// Minisign's own spelling of a key id: the little-endian number in hex, without leading zeros.
 std::string key_id_text(const KeyId& id);
 
 struct MinisignPublicKey {
