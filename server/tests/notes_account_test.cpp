@@ -5,11 +5,9 @@
 #include "store/store.hpp"
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <map>
 #include <set>
-#include <thread>
 
 namespace morvantile::testing {
 namespace {
@@ -17,46 +15,6 @@ namespace {
 using nlohmann::json;
 
 std::string id_of(const json& entity) { return entity["id"]; }
-
-// Every entry of a ZIP held in memory, by name.
-std::map<std::string, std::string> zip_entries(const std::string& archive) {
-  std::map<std::string, std::string> entries;
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(archive.data(), archive.size(), 0, &error);
-  zip_t* zip = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
-  zip_error_fini(&error);
-  if (!zip) {
-    if (source) zip_source_free(source);
-    throw std::runtime_error("not a ZIP");
-  }
-  for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
-    std::string text;
-    if (zip_file_t* file = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0)) {
-      char buffer[4096];
-      zip_int64_t n;
-      while ((n = zip_fread(file, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
-      zip_fclose(file);
-    }
-    entries[zip_get_name(zip, static_cast<zip_uint64_t>(i), 0)] = text;
-  }
-  zip_discard(zip);
-  return entries;
-}
-
-std::map<std::string, std::string> exported(const TestServer& server, HttpClient& client) {
-  const std::string id = expect_status(client.post("/api/account/exports", json::object()), 202)["id"];
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (client.get("/api/account/exports").json()["items"][0]["status"] == "pending") {
-    if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("the export stayed pending");
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  std::string url = expect_status(client.get("/api/account/exports/" + id + "/download"), 200)["url"];
-  if (url.rfind(server.base_url(), 0) == 0) url = url.substr(server.base_url().size());
-  auto zip = client.get(url);
-  if (zip.status != 200) throw std::runtime_error("the download answered " + zip.body);
-  return zip_entries(zip.body);
-}
 
 TEST(NotesAccount, AnotherAccountNeitherReadsNorChangesNotes) {
   TestServer server;

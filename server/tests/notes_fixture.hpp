@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,5 +26,8 @@ HttpResponse save(HttpClient& client, const nlohmann::json& note, nlohmann::json
 std::vector<std::string> error_fields(const HttpResponse& response);
 // The labels (folder name or note title) of a listing page's items.
 std::vector<std::string> labels(const nlohmann::json& page);
+
+// Runs an account export and answers its ZIP's entries (name -> contents).
+std::map<std::string, std::string> exported(const TestServer& server, HttpClient& client);
 
 }  // namespace morvantile::testing

@@ -1,10 +1,16 @@
-// Folders and the notes trash: moves that never make a cycle, depth limits,
-// trashing a folder with what is inside, restoring it together, purging and
+// Folders and the notes trash: moves that never make a cycle, nesting of
+// any depth, trashing a folder with what is inside, restoring it together, purging and
 // emptying the trash.
 #include "notes_fixture.hpp"
+#include "store/store.hpp"
+#include "store/timestamp.hpp"
+#include "store/uuid.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -63,21 +69,123 @@ TEST(NotesFolders, MovesNeverPutAFolderInsideItself) {
   EXPECT_EQ(error_fields(blank), std::vector<std::string>{"name"});
 }
 
-TEST(NotesFolders, FoldersNestAtMostThirtyTwoLevels) {
+TEST(NotesFolders, OpposingMovesAtOnceNeverMakeALoop) {
   TestServer server;
   auto ann = signed_in_browser(server, "ann@example.com");
-  std::optional<std::string> parent;
-  std::vector<std::string> chain;
-  for (int level = 1; level <= 32; ++level) chain.push_back(*(parent = id_of(make_folder(*ann, "l", parent))));
-  auto deeper = ann->post("/api/note-folders", {{"name", "l33"}, {"parentId", chain.back()}});
-  EXPECT_EQ(deeper.status, 400);
-  EXPECT_EQ(deeper.json()["errors"][0]["code"], "too_deep");
+  const std::string token = session_token_of(*ann);
+  const auto a = id_of(make_folder(*ann, "a"));
+  const auto b = id_of(make_folder(*ann, "b"));
+  for (int round = 0; round < 5; ++round) {
+    std::vector<long> statuses(2);
+    std::atomic<int> ready{0};
+    std::vector<std::thread> threads;
+    const std::vector<std::pair<std::string, std::string>> moves = {{a, b}, {b, a}};
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+      threads.emplace_back([&, i] {
+        HttpClient client(server.base_url());
+        client.set_header("Authorization", "Bearer " + token);
+        ++ready;
+        while (ready < 2) std::this_thread::yield();
+        statuses[i] = client.post("/api/note-folders/" + moves[i].first + "/move", {{"parentId", moves[i].second}}).status;
+      });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 200), 1) << "round " << round;
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 400), 1) << "round " << round;
+    std::map<std::string, json> parents;
+    const auto tree = expect_status(ann->get("/api/notes/tree"), 200);
+    for (const auto& folder : tree["folders"])
+      parents[folder["id"]] = folder["parentId"];
+    EXPECT_TRUE(parents[a].is_null() || parents[b].is_null()) << "round " << round;
+    ASSERT_EQ(move(*ann, a, nullptr)["status"], 200);
+    ASSERT_EQ(move(*ann, b, nullptr)["status"], 200);
+  }
+}
 
-  // A two-level folder fits below level 30 but not below level 31.
-  const auto pair = id_of(make_folder(*ann, "pair"));
-  make_folder(*ann, "inner", pair);
-  EXPECT_EQ(move(*ann, pair, chain[29])["status"], 200);
-  EXPECT_EQ(move(*ann, pair, chain[30])["errors"][0]["code"], "too_deep");
+// A chain this deep is written straight into the store: thousands of
+// requests would only slow the test down.
+std::vector<std::string> add_folder_chain(const TestServer& server, const std::string& top, int levels) {
+  auto store = store::Store::open(server.database_url(), 1);
+  std::vector<std::string> chain{top};
+  store->transaction([&](store::Tx& tx) {
+    const auto account = tx.query_one("SELECT account_id FROM note_folders WHERE id = :id", {{"id", top}})->text("account_id");
+    const auto now = store::now_text();
+    for (int level = 1; level < levels; ++level) {
+      const auto id = store::new_uuid();
+      const auto name = "level " + std::to_string(level);
+      tx.exec("INSERT INTO note_folders (id, account_id, parent_id, name, name_key, created_at, updated_at) "
+              "VALUES (:id, :account, :parent, :name, :name, :now, :now)",
+              {{"id", id}, {"account", account}, {"parent", chain.back()}, {"name", name}, {"now", now}});
+      chain.push_back(id);
+    }
+  });
+  return chain;
+}
+
+TEST(NotesFolders, FoldersNestWithoutADepthLimit) {
+  TestServer server;
+  auto ann = signed_in_browser(server, "ann@example.com");
+  const auto chain = add_folder_chain(server, id_of(make_folder(*ann, "top")), 3000);
+  const auto& top = chain.front();
+  const auto& bottom = chain.back();
+  const auto below = id_of(make_folder(*ann, "below the bottom", bottom));
+  make_note(*ann, "Top note", top);
+  const auto deep_note = id_of(make_note(*ann, "Deep note", below));
+
+  EXPECT_EQ(move(*ann, top, bottom)["errors"][0]["code"], "cycle");
+  EXPECT_EQ(move(*ann, chain[10], below)["errors"][0]["code"], "cycle");
+  EXPECT_EQ(expect_status(ann->get("/api/notes/tree"), 200)["folders"].size(), 3001u);
+  auto expanded = expect_status(ann->get("/api/notes/children/expanded?folderId=" + top), 200);
+  EXPECT_EQ(expanded[0]["folderId"], top);
+  EXPECT_LT(expanded.size(), 100u) << "an expanded listing sends a few levels, not the whole chain";
+
+  // Every folder path in the export stays short enough to unpack; the notes
+  // are all there.
+  const auto entries = exported(server, *ann);
+  EXPECT_EQ(entries.count("notes/top/Top note.md"), 1u);
+  std::set<std::string> notes;
+  for (const auto& [name, text] : entries) {
+    if (name.rfind("notes", 0) != 0) continue;
+    EXPECT_LT(name.size(), 3200u);
+    notes.insert(name.substr(name.rfind('/') + 1));
+    if (name.find("/Deep note.md") != std::string::npos)
+      EXPECT_NE(text.find("title: \"Deep note\"\n"), std::string::npos);
+  }
+  EXPECT_EQ(notes, (std::set<std::string>{"Top note.md", "Deep note.md"}));
+
+  ASSERT_EQ(ann->del("/api/note-folders/" + top).status, 204);
+  EXPECT_EQ(expect_status(ann->get("/api/notes/tree"), 200)["folders"], json::array());
+  auto trashed = expect_status(ann->get("/api/note-folders/trash"), 200)["items"];
+  ASSERT_EQ(trashed.size(), 1u);
+  EXPECT_EQ(trashed[0]["folderCount"], 3000);
+  EXPECT_EQ(trashed[0]["noteCount"], 2);
+
+  expect_status(ann->post("/api/note-folders/" + top + "/restore", json::object()), 200);
+  EXPECT_EQ(expect_status(ann->get("/api/notes/tree"), 200)["folders"].size(), 3001u);
+  EXPECT_EQ(expect_status(ann->get("/api/notes/" + deep_note), 200)["folderId"], below);
+
+  ASSERT_EQ(ann->del("/api/note-folders/" + top).status, 204);
+  ASSERT_EQ(ann->del("/api/note-folders/" + top + "/purge").status, 204);
+  EXPECT_EQ(expect_status(ann->get("/api/notes/tree"), 200), json({{"folders", json::array()}, {"notes", json::array()}}));
+}
+
+TEST(NotesFolders, RestoringAFolderWhoseNoteTitleWasTakenIsRefused) {
+  TestServer server;
+  auto ann = signed_in_browser(server, "ann@example.com");
+  const auto work = id_of(make_folder(*ann, "Work"));
+  const auto plan = id_of(make_note(*ann, "Plan", id_of(make_folder(*ann, "Sub", work))));
+  ASSERT_EQ(ann->del("/api/note-folders/" + work).status, 204);
+  auto taker = make_note(*ann, "Plan");
+
+  auto refused = ann->post("/api/note-folders/" + work + "/restore", json::object());
+  EXPECT_EQ(refused.status, 409) << refused.body;
+  EXPECT_EQ(refused.json()["code"], "conflict");
+  EXPECT_EQ(expect_status(ann->get("/api/notes/tree"), 200)["folders"], json::array()) << "nothing came back";
+  EXPECT_EQ(expect_status(ann->get("/api/note-folders/trash"), 200)["items"].size(), 1u);
+
+  ASSERT_EQ(save(*ann, taker, {{"title", "Plan, the other one"}}).status, 200);
+  expect_status(ann->post("/api/note-folders/" + work + "/restore", json::object()), 200);
+  EXPECT_EQ(expect_status(ann->get("/api/notes/" + plan), 200)["title"], "Plan");
 }
 
 TEST(NotesFolders, TrashTakesWhatIsInsideAndRestoreBringsItBack) {

@@ -1,10 +1,11 @@
 // Notes: creating (also from a template), reading and saving against a
-// version, with the limits and title rules of a folder.
+// version, with the limits and the rule that live titles are unique per account.
 #include "notes_fixture.hpp"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace morvantile::testing {
@@ -107,37 +108,103 @@ TEST(NotesSaving, RefusedSavesNameTheirFieldAndChangeNothing) {
   }
 }
 
-TEST(NotesSaving, TitlesAreUniqueWithinAFolderOnly) {
+TEST(NotesSaving, TitlesAreUniqueAmongTheLiveNotesOfTheAccount) {
+  TestServer server;
+  auto ann = signed_in_browser(server, "ann@example.com");
+  auto bob = signed_in_browser(server, "bob@example.com");
+  const std::string work = make_folder(*ann, "Work")["id"];
+  const std::string home = make_folder(*ann, "Home")["id"];
+  auto ideas = make_note(*ann, "Ideas", work);
+  auto other = make_note(*ann, "Other", home);
+  auto create = [&](HttpClient& client, const std::string& title, const json& folder) {
+    return client.post("/api/notes", {{"title", title}, {"folderId", folder}});
+  };
+
+  struct Case {
+    std::string what;
+    std::function<HttpResponse()> attempt;
+    long status;
+  };
+  const std::vector<Case> cases = {
+      {"the same title in another folder", [&] { return create(*ann, "Ideas", home); }, 409},
+      {"the same title at the top level", [&] { return create(*ann, "Ideas", nullptr); }, 409},
+      {"the same title in the same folder", [&] { return create(*ann, "Ideas", work); }, 409},
+      {"a title differing in case only", [&] { return create(*ann, "ideas", home); }, 201},
+      {"an empty title", [&] { return create(*ann, "", work); }, 201},
+      {"a second empty title", [&] { return create(*ann, "", home); }, 201},
+      {"a title of only spaces, which is empty", [&] { return create(*ann, "   ", work); }, 201},
+      {"the same title in another account", [&] { return create(*bob, "Ideas", nullptr); }, 201},
+      {"renaming another note to it", [&] { return save(*ann, other, {{"title", "Ideas"}}); }, 409},
+      {"renaming and moving another note to it",
+       [&] { return save(*ann, other, {{"title", "Ideas"}, {"folderId", work}}); }, 409},
+      {"moving the note itself to another folder", [&] { return save(*ann, ideas, {{"folderId", home}}); }, 200},
+  };
+  for (const auto& c : cases) {
+    auto answer = c.attempt();
+    EXPECT_EQ(answer.status, c.status) << c.what << ": " << answer.body;
+    if (c.status == 409) EXPECT_EQ(answer.json()["code"], "conflict") << c.what;
+  }
+  EXPECT_EQ(expect_status(ann->get("/api/notes/" + other["id"].get<std::string>()), 200), other)
+      << "a refused save changes nothing";
+  ideas = expect_status(ann->get("/api/notes/" + ideas["id"].get<std::string>()), 200);
+  EXPECT_EQ(ideas["folderId"], home);
+  EXPECT_EQ(expect_status(save(*ann, ideas, {{"title", "Ideas"}}), 200)["title"], "Ideas") << "its own title is free";
+}
+
+TEST(NotesSaving, TrashedNotesFreeTheirTitleUntilRestored) {
   TestServer server;
   auto ann = signed_in_browser(server, "ann@example.com");
   const std::string work = make_folder(*ann, "Work")["id"];
-  const std::string home = make_folder(*ann, "Home")["id"];
-  auto at_work = make_note(*ann, "Ideas", work);
+  const std::string first = make_note(*ann, "Ideas", work)["id"];
+  ASSERT_EQ(ann->del("/api/notes/" + first).status, 204);
 
-  auto same_folder = ann->post("/api/notes", {{"title", "Ideas"}, {"folderId", work}});
-  EXPECT_EQ(same_folder.status, 409);
-  EXPECT_EQ(same_folder.json()["code"], "conflict");
-  auto at_home = make_note(*ann, "Ideas", home);
-  make_note(*ann, "Ideas");  // the top level is a folder of its own
-  // Untitled notes may repeat.
-  make_note(*ann, "", work);
-  make_note(*ann, "", work);
-
-  // Moving or renaming into a taken title is refused; the note stays as it was.
-  auto moved = save(*ann, at_home, {{"folderId", work}, {"body", "kept?"}});
-  EXPECT_EQ(moved.status, 409) << moved.body;
-  EXPECT_EQ(moved.json()["code"], "conflict");
-  auto other = make_note(*ann, "Other", work);
-  EXPECT_EQ(save(*ann, other, {{"title", "Ideas"}}).status, 409);
-  EXPECT_EQ(expect_status(ann->get("/api/notes/" + at_home["id"].get<std::string>()), 200), at_home);
-
-  // A trashed note frees its title; restoring it while the title is taken is refused.
-  ASSERT_EQ(ann->del("/api/notes/" + at_work["id"].get<std::string>()).status, 204);
-  auto retitled = expect_status(save(*ann, other, {{"title", "Ideas"}}), 200);
-  auto restore = ann->post("/api/notes/" + at_work["id"].get<std::string>() + "/restore", json::object());
+  auto second = make_note(*ann, "Ideas");  // another folder, and the first is in the trash
+  auto restore = ann->post("/api/notes/" + first + "/restore", json::object());
   EXPECT_EQ(restore.status, 409) << restore.body;
-  ASSERT_EQ(save(*ann, retitled, {{"title", "Other"}}).status, 200);
-  EXPECT_EQ(ann->post("/api/notes/" + at_work["id"].get<std::string>() + "/restore", json::object()).status, 200);
+  EXPECT_EQ(restore.json()["code"], "conflict");
+  EXPECT_EQ(ann->get("/api/notes/" + first).status, 404) << "a refused restore leaves the note in the trash";
+
+  ASSERT_EQ(save(*ann, second, {{"title", "Ideas (old)"}}).status, 200);
+  auto restored = expect_status(ann->post("/api/notes/" + first + "/restore", json::object()), 200);
+  EXPECT_EQ(restored["title"], "Ideas");
+  EXPECT_EQ(restored["folderId"], work);
+}
+
+TEST(NotesSaving, OfConcurrentCreatesOfOneTitleExactlyOneWins) {
+  TestServer server;
+  auto ann = signed_in_browser(server, "ann@example.com");
+  const std::string token = session_token_of(*ann);
+  constexpr int writers = 8;
+  std::vector<std::string> folders;
+  for (int i = 0; i < writers; ++i) folders.push_back(make_folder(*ann, "f" + std::to_string(i))["id"]);
+  std::vector<HttpResponse> answers(writers);
+  std::atomic<int> ready{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < writers; ++i) {
+    threads.emplace_back([&, i] {
+      HttpClient client(server.base_url());
+      client.set_header("Authorization", "Bearer " + token);
+      ++ready;
+      while (ready < writers) std::this_thread::yield();
+      answers[i] = client.post("/api/notes", {{"title", "Race"}, {"folderId", folders[i]}});
+    });
+  }
+  for (auto& thread : threads) thread.join();
+
+  int wins = 0;
+  for (const auto& answer : answers) {
+    if (answer.status == 201) {
+      ++wins;
+    } else {
+      EXPECT_EQ(answer.status, 409) << answer.body;
+      EXPECT_EQ(answer.json()["code"], "conflict") << answer.body;
+    }
+  }
+  EXPECT_EQ(wins, 1);
+  int stored = 0;
+  const auto tree = expect_status(ann->get("/api/notes/tree"), 200);
+  for (const auto& note : tree["notes"]) stored += note["title"] == "Race";
+  EXPECT_EQ(stored, 1);
 }
 
 TEST(NotesSaving, OfConcurrentSavesOfOneVersionExactlyOneWins) {

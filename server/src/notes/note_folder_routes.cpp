@@ -1,6 +1,7 @@
-// Folders: create, rename, move (never into themselves or below), and the
-// trash, which takes a folder's live subfolders and notes along and brings
-// them back together.
+// Folders: create, rename, move (never into themselves or below; nesting has
+// no depth limit), and the trash, which takes a folder's live subfolders and
+// notes along and brings them back together. Chains of folders are walked in
+// loops over the loaded tree, so a deep chain costs no stack and one pass.
 #include "http/json_body.hpp"
 #include "http/paging.hpp"
 #include "notes/note_fields.hpp"
@@ -36,11 +37,6 @@ std::string read_name(http::JsonBody& body) {
   return trimmed;
 }
 
-Problem too_deep() {
-  return Problem::invalid({{"parentId", "too_deep",
-                            "Folders nest at most " + std::to_string(max_folder_depth) + " levels deep."}});
-}
-
 json load_folder_json(store::AccountScope& scope, const std::string& id) {
   auto row = load_live_folder(scope, id);
   if (!row) throw folder_not_found();
@@ -56,12 +52,9 @@ Response create_folder(store::Store& store, Request& request) {
   if (parent_id) parent_id = lower_case(*parent_id);
   return Response::json(store.transaction([&](store::Tx& tx) {
     store::AccountScope scope(tx, request.account());
-    if (parent_id) {
-      auto tree = FolderTree::load(scope);
-      if (!tree.contains(*parent_id))
-        throw Problem::invalid({{"parentId", "not_found", "This folder does not exist or is in the trash."}});
-      if (tree.depth(*parent_id) + 1 > max_folder_depth) throw too_deep();
-    }
+    lock_folder_tree(scope);
+    if (parent_id && !load_live_folder(scope, *parent_id))
+      throw Problem::invalid({{"parentId", "not_found", "This folder does not exist or is in the trash."}});
     const auto id = store::new_uuid();
     const auto now = store::now_text();
     scope.exec("INSERT INTO note_folders (id, account_id, parent_id, name, name_key, created_at, updated_at) "
@@ -96,6 +89,7 @@ Response move_folder(store::Store& store, Request& request) {
   const auto id = folder_id_of(request);
   return Response::json(store.transaction([&](store::Tx& tx) {
     store::AccountScope scope(tx, request.account());
+    lock_folder_tree(scope);
     auto tree = FolderTree::load(scope);
     if (!tree.contains(id)) throw folder_not_found();
     if (parent_id) {
@@ -103,9 +97,6 @@ Response move_folder(store::Store& store, Request& request) {
         throw Problem::invalid({{"parentId", "not_found", "This folder does not exist or is in the trash."}});
       if (tree.is_within(*parent_id, id))
         throw Problem::invalid({{"parentId", "cycle", "A folder cannot move into itself or one of its subfolders."}});
-      if (tree.depth(*parent_id) + tree.height(id) > max_folder_depth) throw too_deep();
-    } else if (tree.height(id) > max_folder_depth) {
-      throw too_deep();
     }
     scope.exec("UPDATE note_folders SET parent_id = :parent, updated_at = :now WHERE account_id = :account AND id = :id",
                {{"id", id}, {"parent", parent_id}, {"now", store::now_text()}});
@@ -113,26 +104,25 @@ Response move_folder(store::Store& store, Request& request) {
   }));
 }
 
-// The folder and its live descendants, as a statement fragment selecting ids.
-const char* live_subtree =
-    "WITH RECURSIVE subtree (id) AS ("
-    " SELECT id FROM note_folders WHERE account_id = :account AND id = :id AND deleted_at IS NULL"
-    " UNION ALL SELECT f.id FROM note_folders f JOIN subtree s ON f.parent_id = s.id"
-    " WHERE f.account_id = :account AND f.deleted_at IS NULL) SELECT id FROM subtree";
-
+// The folder goes to the trash on its own; its live subfolders and their
+// notes go with it, marked with its id.
 Response trash_folder(store::Store& store, Request& request) {
   const auto id = folder_id_of(request);
   store.transaction([&](store::Tx& tx) {
     store::AccountScope scope(tx, request.account());
-    if (!load_live_folder(scope, id)) throw folder_not_found();
+    lock_folder_tree(scope);
+    auto tree = FolderTree::load(scope);
+    if (!tree.contains(id)) throw folder_not_found();
+    auto inside = tree.descendants(id);
     const store::Params params{{"id", id}, {"now", store::now_text()}};
-    // Notes first: the subtree is found through folders that are still live.
-    scope.exec(std::string("UPDATE notes SET deleted_at = :now, trashed_with = :id WHERE account_id = :account "
-                           "AND deleted_at IS NULL AND folder_id IN (") + live_subtree + ")",
-               params);
-    scope.exec(std::string("UPDATE note_folders SET deleted_at = :now, trashed_with = :id WHERE account_id = :account "
-                           "AND id <> :id AND id IN (") + live_subtree + ")",
-               params);
+    inside.push_back(id);
+    exec_for_ids(scope, "UPDATE notes SET deleted_at = :now, trashed_with = :id WHERE account_id = :account "
+                        "AND deleted_at IS NULL AND folder_id IN (:ids)",
+                 inside, params);
+    inside.pop_back();
+    exec_for_ids(scope, "UPDATE note_folders SET deleted_at = :now, trashed_with = :id WHERE account_id = :account "
+                        "AND id IN (:ids)",
+                 inside, params);
     scope.exec("UPDATE note_folders SET deleted_at = :now, trashed_with = NULL WHERE account_id = :account AND id = :id",
                params);
   });
@@ -147,11 +137,13 @@ std::optional<store::Row> trashed_folder(store::AccountScope& scope, const std::
 }
 
 // Comes back under its parent, or at the top level when the parent is in the
-// trash or gone; what was trashed with it comes back too.
+// trash or gone; what was trashed with it comes back too. When a note inside
+// has a title another live note took meanwhile, nothing comes back.
 Response restore_folder(store::Store& store, Request& request) {
   const auto id = folder_id_of(request);
   return Response::json(store.transaction([&](store::Tx& tx) {
     store::AccountScope scope(tx, request.account());
+    lock_folder_tree(scope);
     if (auto live = load_live_folder(scope, id)) return folder_json(*live);  // already restored
     auto row = trashed_folder(scope, id);
     if (!row) throw Problem::not_found("This folder is not in the trash.");
@@ -162,9 +154,20 @@ Response restore_folder(store::Store& store, Request& request) {
     scope.exec("UPDATE note_folders SET deleted_at = NULL, trashed_with = NULL WHERE account_id = :account "
                "AND trashed_with = :id",
                {{"id", id}});
-    scope.exec("UPDATE notes SET deleted_at = NULL, trashed_with = NULL WHERE account_id = :account "
-               "AND trashed_with = :id",
-               {{"id", id}});
+    auto taken = scope.query_one(
+        "SELECT t.title FROM notes t JOIN notes l ON l.account_id = t.account_id AND l.title = t.title "
+        "WHERE t.account_id = :account AND t.trashed_with = :id AND t.title <> '' AND l.deleted_at IS NULL "
+        "ORDER BY t.title LIMIT 1",
+        {{"id", id}});
+    if (taken) throw title_taken(taken->text("title"));
+    try {
+      scope.exec("UPDATE notes SET deleted_at = NULL, trashed_with = NULL WHERE account_id = :account "
+                 "AND trashed_with = :id",
+                 {{"id", id}});
+    } catch (const store::StoreError& error) {
+      if (error.kind() != store::StoreError::Kind::unique_violation) throw;
+      throw Problem::conflict("A note in this folder has a title another note took meanwhile.");
+    }
     return load_folder_json(scope, id);
   }));
 }

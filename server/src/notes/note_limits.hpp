@@ -8,7 +8,6 @@ namespace morvantile::notes {
 inline constexpr std::size_t max_title_characters = 200;
 inline constexpr std::size_t max_body_bytes = 1'000'000;  // UTF-8 bytes of Markdown
 inline constexpr std::size_t max_folder_name_characters = 200;
-inline constexpr std::size_t max_folder_depth = 32;       // top-level folders have depth 1
 inline constexpr std::size_t max_tag_characters = 50;
 inline constexpr std::size_t max_tags_per_note = 100;
 inline constexpr std::size_t max_aliases_per_note = 50;

@@ -5,6 +5,7 @@
 #include "store/timestamp.hpp"
 #include "store/uuid.hpp"
 
+#include <algorithm>
 #include <set>
 
 namespace morvantile::notes {
@@ -81,53 +82,65 @@ std::optional<store::Row> load_live_folder(store::AccountScope& scope, const std
       {{"id", folder_id}});
 }
 
-void check_title_free(store::AccountScope& scope, const std::optional<std::string>& folder_id, const std::string& title,
-                      const std::string& except_note_id) {
+http::Problem title_taken(const std::string& title) {
+  return http::Problem::conflict("A note named “" + title + "” already exists.");
+}
+
+void check_title_free(store::AccountScope& scope, const std::string& title, const std::string& except_note_id) {
   if (title.empty()) return;
-  const std::string in_folder = folder_id ? "folder_id = :folder" : "folder_id IS NULL";
-  store::Params params{{"title", title}, {"except", except_note_id}};
-  if (folder_id) params.emplace_back("folder", *folder_id);
-  auto taken = scope.query_one("SELECT id FROM notes WHERE account_id = :account AND deleted_at IS NULL AND " +
-                                   in_folder + " AND title = :title AND id <> :except",
-                               params);
-  if (taken) throw http::Problem::conflict("A note named “" + title + "” already exists in this folder.");
+  auto taken = scope.query_one("SELECT id FROM notes WHERE account_id = :account AND deleted_at IS NULL "
+                               "AND title = :title AND id <> :except",
+                               {{"title", title}, {"except", except_note_id}});
+  if (taken) throw title_taken(title);
+}
+
+void lock_folder_tree(store::AccountScope& scope) {
+  if (scope.engine() == store::Engine::postgresql)
+    scope.query("SELECT pg_advisory_xact_lock(hashtext('note_folders:' || :account))");
 }
 
 FolderTree FolderTree::load(store::AccountScope& scope) {
   FolderTree tree;
   for (const auto& row :
-       scope.query("SELECT id, parent_id FROM note_folders WHERE account_id = :account AND deleted_at IS NULL")) {
+       scope.query("SELECT id, parent_id FROM note_folders WHERE account_id = :account AND deleted_at IS NULL"))
+  {
     auto parent = row.optional_text("parent_id");
-    tree.parents_.emplace(row.text("id"), parent);
     if (parent) tree.children_.emplace(*parent, row.text("id"));
+    tree.parents_.emplace(row.text("id"), std::move(parent));
   }
   return tree;
 }
 
-std::size_t FolderTree::depth(const std::string& id) const {
-  std::size_t levels = 0;
-  std::set<std::string> seen;
-  for (auto at = parents_.find(id); at != parents_.end() && seen.insert(at->first).second;) {
-    ++levels;
-    if (!at->second) break;
-    at = parents_.find(*at->second);
+std::vector<std::string> FolderTree::descendants(const std::string& id) const {
+  std::vector<std::string> found;
+  std::set<std::string> seen{id};
+  std::vector<std::string> pending{id};
+  while (!pending.empty()) {
+    const auto at = std::move(pending.back());
+    pending.pop_back();
+    auto [first, last] = children_.equal_range(at);
+    for (auto child = first; child != last; ++child)
+      if (seen.insert(child->second).second) found.push_back(child->second), pending.push_back(child->second);
   }
-  return levels;
+  return found;
 }
 
-std::size_t FolderTree::height(const std::string& id) const {
-  std::size_t best = 0;
-  std::vector<std::pair<std::string, std::size_t>> stack{{id, 1}};
-  std::set<std::string> seen;
-  while (!stack.empty()) {
-    auto [at, level] = stack.back();
-    stack.pop_back();
-    if (!seen.insert(at).second) continue;
-    best = std::max(best, level);
-    auto [first, last] = children_.equal_range(at);
-    for (auto it = first; it != last; ++it) stack.emplace_back(it->second, level + 1);
+std::int64_t exec_for_ids(store::AccountScope& scope, const std::string& sql, const std::vector<std::string>& ids,
+                          const store::Params& params) {
+  constexpr std::size_t slice = 500;
+  const auto marker = sql.find(":ids");
+  std::int64_t changed = 0;
+  for (std::size_t start = 0; start < ids.size(); start += slice) {
+    store::Params bound = params;
+    std::string list;
+    for (std::size_t i = start; i < std::min(ids.size(), start + slice); ++i) {
+      const auto name = "id_" + std::to_string(i - start);
+      list += (list.empty() ? ":" : ", :") + name;
+      bound.emplace_back(name, ids[i]);
+    }
+    changed += scope.exec(sql.substr(0, marker) + list + sql.substr(marker + 4), bound);
   }
-  return best;
+  return changed;
 }
 
 bool FolderTree::is_within(const std::string& id, const std::string& ancestor) const {

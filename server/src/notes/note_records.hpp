@@ -1,7 +1,9 @@
 #pragma once
 // Reading and writing note, folder and tag rows inside one transaction, as
 // the routes answer them.
+#include "http/problem.hpp"
 #include "store/account_scope.hpp"
+#include "store/store_error.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -39,25 +41,49 @@ void set_note_tags(store::AccountScope& scope, const std::string& note_id, const
 nlohmann::json folder_json(const store::Row& row);
 std::optional<store::Row> load_live_folder(store::AccountScope& scope, const std::string& folder_id);
 
-// Throws `conflict` when another live note of the folder has this title.
-// Empty titles ("Untitled") may repeat.
-void check_title_free(store::AccountScope& scope, const std::optional<std::string>& folder_id,
-                      const std::string& title, const std::string& except_note_id = "");
+// The answer to a title another live note of the account already has.
+http::Problem title_taken(const std::string& title);
 
-// The live folders of the account as child -> parent, for depth and cycle checks.
+// Throws `conflict` when another live note of the account has this title.
+// Empty titles ("Untitled") may repeat.
+void check_title_free(store::AccountScope& scope, const std::string& title, const std::string& except_note_id = "");
+
+// Runs a write that may give a note a title; a unique violation (the index on
+// live titles, when two writes race) answers `conflict` for that title.
+template <class F>
+auto unless_title_taken(const std::string& title, F&& write) {
+  try {
+    return write();
+  } catch (const store::StoreError& error) {
+    if (error.kind() != store::StoreError::Kind::unique_violation) throw;
+    throw title_taken(title);
+  }
+}
+
+// Makes the folder writes of one account take turns, so two moves that each
+// look fine alone cannot together close a loop. SQLite writers already do.
+void lock_folder_tree(store::AccountScope& scope);
+
+// The live folders of the account, for cycle checks and for reaching every
+// folder below one. Walks are loops over maps, never recursion, so a chain of
+// any depth costs no stack and one pass.
 class FolderTree {
  public:
   static FolderTree load(store::AccountScope& scope);
   bool contains(const std::string& id) const { return parents_.count(id) > 0; }
-  // 1 for a top-level folder.
-  std::size_t depth(const std::string& id) const;
-  // Levels below the folder, counting itself (1 for a folder without subfolders).
-  std::size_t height(const std::string& id) const;
   bool is_within(const std::string& id, const std::string& ancestor) const;  // itself counts
+  // The live folders below the folder, at any depth (not the folder itself).
+  std::vector<std::string> descendants(const std::string& id) const;
 
  private:
   std::map<std::string, std::optional<std::string>> parents_;
   std::multimap<std::string, std::string> children_;
 };
+
+// Runs `sql` once per slice of `ids`, with `:ids` replaced by that slice's
+// placeholders, so a list of any length stays within the engines' limits on
+// statement parameters. Answers the rows changed in all.
+std::int64_t exec_for_ids(store::AccountScope& scope, const std::string& sql, const std::vector<std::string>& ids,
+                          const store::Params& params = {});
 
 }  // namespace morvantile::notes

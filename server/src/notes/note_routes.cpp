@@ -7,7 +7,6 @@
 #include "notes/note_limits.hpp"
 #include "notes/note_records.hpp"
 #include "notes/note_text.hpp"
-#include "store/store_error.hpp"
 #include "store/timestamp.hpp"
 #include "store/uuid.hpp"
 
@@ -30,17 +29,6 @@ void require_folder(store::AccountScope& scope, const std::optional<std::string>
     throw Problem::invalid({{field, "not_found", "This folder does not exist or is in the trash."}});
 }
 
-// The unique index on live titles is the last word when two writes race.
-template <class F>
-auto unless_title_taken(const std::string& title, F&& write) {
-  try {
-    return write();
-  } catch (const store::StoreError& error) {
-    if (error.kind() != store::StoreError::Kind::unique_violation) throw;
-    throw Problem::conflict("A note named “" + title + "” already exists in this folder.");
-  }
-}
-
 Response create_note(store::Store& store, Request& request) {
   http::JsonBody body(request);
   bool folder_given = false;
@@ -54,7 +42,7 @@ Response create_note(store::Store& store, Request& request) {
     store::AccountScope scope(tx, request.account());
     require_folder(scope, folder_id, "folderId");
     // A note made from a template takes its body and tags; the title is the
-    // caller's (titles are unique in a folder) and aliases stay with the original.
+    // caller's (titles are unique per account) and aliases stay with the original.
     std::string text;
     std::vector<std::string> tags;
     if (template_id) {
@@ -64,7 +52,7 @@ Response create_note(store::Store& store, Request& request) {
       tags = (*source)["tags"].get<std::vector<std::string>>();
     }
     const std::string new_title = title.value_or("");
-    check_title_free(scope, folder_id, new_title);
+    check_title_free(scope, new_title);
     const auto id = store::new_uuid();
     const auto now = store::now_text();
     unless_title_taken(new_title, [&] {
@@ -120,11 +108,9 @@ Response save_note(store::Store& store, Request& request) {
     const bool changes = title || text || tags || aliases || folder_given;
     if (!changes) return *current;
 
-    std::optional<std::string> target_folder = folder_id;
-    if (!folder_given && !(*current)["folderId"].is_null()) target_folder = (*current)["folderId"].get<std::string>();
     const auto target_title = title ? *title : (*current)["title"].get<std::string>();
     if (folder_given) require_folder(scope, folder_id, "folderId");
-    if (title || folder_given) check_title_free(scope, target_folder, target_title, note_id);
+    if (title) check_title_free(scope, target_title, note_id);
 
     std::string sql = "UPDATE notes SET version = version + 1, updated_at = :now";
     store::Params params{{"id", note_id}, {"version", *version}, {"now", store::now_text()}};
@@ -165,7 +151,7 @@ Response trash_note(store::Store& store, Request& request) {
 }
 
 // A note comes back into its folder, or to the top level when that folder is
-// in the trash or gone.
+// in the trash or gone. A title taken meanwhile by another note is refused.
 Response restore_note(store::Store& store, Request& request) {
   const auto note_id = note_id_of(request);
   auto note = store.transaction([&](store::Tx& tx) {
@@ -180,7 +166,7 @@ Response restore_note(store::Store& store, Request& request) {
     std::optional<std::string> folder_id = row->optional_text("folder_id");
     if (folder_id && !load_live_folder(scope, *folder_id)) folder_id.reset();
     const auto title = row->text("title");
-    check_title_free(scope, folder_id, title, note_id);
+    check_title_free(scope, title, note_id);
     unless_title_taken(title, [&] {
       return scope.exec("UPDATE notes SET deleted_at = NULL, folder_id = :folder WHERE account_id = :account AND id = :id",
                         {{"id", note_id}, {"folder", folder_id}});

@@ -1,7 +1,9 @@
 // The notes area: notes with versioned saves, the folder tree, tags and the
 // trash. Folders and notes in the trash carry `deleted_at`; what a trashed
 // folder took along carries `trashed_with` = that folder's id, so restoring
-// and purging the folder reach exactly what went with it.
+// and purging the folder reach exactly what went with it. Titles of live notes
+// are unique per account (empty titles may repeat); a partial unique index
+// holds that rule when writes race.
 #include "app/feature_registry.hpp"
 #include "notes/note_routes.hpp"
 
@@ -22,7 +24,8 @@ CREATE TABLE note_folders (
   deleted_at TEXT,
   trashed_with TEXT
 );
-CREATE INDEX note_folders_parent ON note_folders (account_id, parent_id);
+-- Parent first: deleting a folder looks up its children by parent alone.
+CREATE INDEX note_folders_parent ON note_folders (parent_id, account_id);
 CREATE INDEX note_folders_trashed_with ON note_folders (account_id, trashed_with);
 CREATE TABLE notes (
   id TEXT PRIMARY KEY,
@@ -38,9 +41,9 @@ CREATE TABLE notes (
   deleted_at TEXT,
   trashed_with TEXT
 );
-CREATE INDEX notes_folder ON notes (account_id, folder_id);
+CREATE INDEX notes_folder ON notes (folder_id, account_id);
 CREATE INDEX notes_trashed_with ON notes (account_id, trashed_with);
-CREATE UNIQUE INDEX notes_title_in_folder ON notes (account_id, COALESCE(folder_id, ''), title)
+CREATE UNIQUE INDEX notes_live_title ON notes (account_id, title)
   WHERE deleted_at IS NULL AND title <> '';
 CREATE TABLE note_tags (
   id TEXT PRIMARY KEY,
