@@ -15,12 +15,12 @@ bool is_preflight(const Request& request) {
 Response preflight_response(const Request& request) {
   auto origin = request.header("Origin");
   if (!origin || !is_app_origin(*origin)) throw Problem::forbidden("This origin may not call the API.");
+  // Allow-Origin and Vary come from add_cors_headers, as on every answer;
+  // browsers refuse an Allow-Origin given twice.
   Response response = Response::no_content();
-  response.header("Access-Control-Allow-Origin", *origin)
-      .header("Access-Control-Allow-Methods", "GET, HEAD, POST, PUT, PATCH, DELETE")
+  response.header("Access-Control-Allow-Methods", "GET, HEAD, POST, PUT, PATCH, DELETE")
       .header("Access-Control-Allow-Headers", "Authorization, Content-Type, traceparent, baggage")
-      .header("Access-Control-Max-Age", "600")
-      .header("Vary", "Origin");
+      .header("Access-Control-Max-Age", "600");
   return response;
 }
 

@@ -136,6 +136,7 @@ TEST(ServerTransport, AllowsOnlyTheAppOrigins) {
                  CorsCase{"https://morvantile-app.localhost.evil.example", false}, CorsCase{"null", false}}) {
     auto answer = client.get("/api/nothing", {{"Origin", c.origin}});
     EXPECT_EQ(answer.header("access-control-allow-origin").value_or(""), c.allowed ? c.origin : "") << c.origin;
+    EXPECT_LE(answer.headers.count("access-control-allow-origin"), 1u) << c.origin;
     EXPECT_FALSE(answer.header("access-control-allow-credentials")) << c.origin;
 
     auto preflight = client.request("OPTIONS", "/api/account", "", "",
@@ -145,6 +146,8 @@ TEST(ServerTransport, AllowsOnlyTheAppOrigins) {
     if (c.allowed) {
       EXPECT_EQ(preflight.status, 204) << c.origin;
       EXPECT_EQ(preflight.header("access-control-allow-origin"), c.origin);
+      EXPECT_EQ(preflight.headers.count("access-control-allow-origin"), 1u) << "browsers refuse a repeated Allow-Origin";
+      EXPECT_EQ(preflight.headers.count("vary"), 1u);
       EXPECT_NE(preflight.header("access-control-allow-methods").value_or("").find("PATCH"), std::string::npos);
       EXPECT_EQ(preflight.header("access-control-allow-headers"), "Authorization, Content-Type, traceparent, baggage");
     } else {
