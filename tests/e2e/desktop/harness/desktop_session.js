@@ -25,12 +25,23 @@ export const webOrigin = process.env.MORVANTILE_IT_WEB_ORIGIN ?? 'http://127.0.0
 export const fixtureSite = path.resolve(here, '../fixture-site');
 const xWindowsTool = process.env.MORVANTILE_IT_X_WINDOWS ?? path.join(repositoryRoot, 'build/desktop-it/tools/x_windows');
 
+// The test build around the real web application, with the default web origin.
+export const webApplicationProgramPath = path.join(repositoryRoot, 'build/desktop-test/bin/morvantile');
+
 // `systemBrowser: false` leaves the session without any handler for web links;
-// `driven: false` prepares the session without starting the program.
-export async function startDesktopSession({ args = [], systemBrowser = true, driven = true } = {}) {
+// `driven: false` prepares the session without starting the program;
+// `program` and `ready` (an in-page expression that turns true once the entry
+// page is up) choose another build than the one around the fixture site.
+export async function startDesktopSession({
+  args = [],
+  systemBrowser = true,
+  driven = true,
+  program = programPath,
+  ready = 'window.firstPaintDone === true',
+} = {}) {
   const processes = new ChildProcessGroup();
   const root = await mkdtemp(path.join(tmpdir(), 'morvantile-it-'));
-  const session = new DesktopSession(processes, root);
+  const session = new DesktopSession(processes, root, program, ready);
   try {
     await session.prepare(systemBrowser);
     if (driven) await session.drive(args);
@@ -42,9 +53,11 @@ export async function startDesktopSession({ args = [], systemBrowser = true, dri
 }
 
 class DesktopSession {
-  constructor(processes, root) {
+  constructor(processes, root, program, ready) {
     this.processes = processes;
     this.root = root;
+    this.program = program;
+    this.ready = ready;
     this.home = path.join(root, 'home');
     this.dataHome = path.join(root, 'data');
     this.configHome = path.join(root, 'config');
@@ -99,7 +112,7 @@ class DesktopSession {
       this.statusFile = path.join(this.root, `program-status-${suffix}`);
       await writeFile(
         this.launcher,
-        `#!/bin/sh\n'${programPath}' "$@" >>'${this.outputFile}' 2>&1 &\nchild=$!\necho $child >'${this.pidFile}'\nwait $child\necho $? >'${this.statusFile}'\n`,
+        `#!/bin/sh\n'${this.program}' "$@" >>'${this.outputFile}' 2>&1 &\nchild=$!\necho $child >'${this.pidFile}'\nwait $child\necho $? >'${this.statusFile}'\n`,
       );
       await chmod(this.launcher, 0o755);
     };
@@ -128,7 +141,7 @@ class DesktopSession {
     }
     await this.driver.manage().setTimeouts({ script: 15000, pageLoad: 20000, implicit: 0 });
     await waitFor('the entry page to finish loading', () =>
-      this.driver.executeScript('return document.readyState === "complete" && window.firstPaintDone === true'),
+      this.driver.executeScript(`return document.readyState === "complete" && ${this.ready}`),
     );
     const start = new URL(await this.driver.getCurrentUrl());
     this.appOrigin = `${start.protocol}//${start.host}`; // URL.origin is "null" for a scheme of our own
@@ -210,7 +223,7 @@ class DesktopSession {
   // Runs the program (again) in this session, outside WebDriver, and answers
   // its exit status and output.
   async runProgram(args, { env = {}, timeoutMs = 15000 } = {}) {
-    const child = this.processes.start(programPath, args, { env: { ...this.env, ...env }, cwd: this.home });
+    const child = this.processes.start(this.program, args, { env: { ...this.env, ...env }, cwd: this.home });
     let output = '';
     child.stdout.on('data', (chunk) => (output += chunk));
     child.stderr.on('data', (chunk) => (output += chunk));
