@@ -4,9 +4,9 @@
 #include "config/secrets.hpp"
 #include "store/store.hpp"
 #include "store/timestamp.hpp"
+#include "support/zip_entries.hpp"
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <fstream>
 #include <thread>
@@ -24,29 +24,6 @@ json wait_until_ready(HttpClient& client) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   throw std::runtime_error("the export stayed pending");
-}
-
-// The text of one entry of a ZIP held in memory.
-std::optional<std::string> zip_entry(const std::string& archive, const std::string& name) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(archive.data(), archive.size(), 0, &error);
-  zip_t* zip = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
-  zip_error_fini(&error);
-  if (!zip) {
-    if (source) zip_source_free(source);
-    return std::nullopt;
-  }
-  std::optional<std::string> text;
-  if (zip_file_t* file = zip_fopen(zip, name.c_str(), 0)) {
-    text.emplace();
-    char buffer[4096];
-    zip_int64_t n;
-    while ((n = zip_fread(file, buffer, sizeof buffer)) > 0) text->append(buffer, static_cast<std::size_t>(n));
-    zip_fclose(file);
-  }
-  zip_discard(zip);
-  return text;
 }
 
 std::string path_of(const std::string& url, const std::string& base) {
@@ -82,9 +59,10 @@ TEST(Exports, PreparesADownloadableZipOfTheAccount) {
   ASSERT_EQ(zip.status, 200) << zip.body;
   EXPECT_EQ(zip.header("content-type"), "application/zip");
   EXPECT_EQ(static_cast<long>(zip.body.size()), ready["size"].get<long>());
-  auto profile = zip_entry(zip.body, "account/account.jsonl");
-  ASSERT_TRUE(profile);
-  auto line = json::parse(profile->substr(0, profile->find('\n')));
+  const auto entries = zip_entries(zip.body);
+  const auto profile = entries.find("account/account.jsonl");
+  ASSERT_NE(profile, entries.end());
+  auto line = json::parse(profile->second.substr(0, profile->second.find('\n')));
   EXPECT_EQ(line["email"], "ann@example.com");
   EXPECT_EQ(line["name"], "Ann");
   EXPECT_EQ(line["settings"], json({{"theme", "dark"}}));
