@@ -13,6 +13,26 @@ namespace {
 
 using nlohmann::json;
 
+// Sends one request from each of `writers` clients of the same session at the
+// same moment and answers their replies in order.
+std::vector<HttpResponse> all_at_once(const TestServer& server, const std::string& token, int writers,
+                                      const std::function<HttpResponse(HttpClient&, int)>& send) {
+  std::vector<HttpResponse> answers(writers);
+  std::atomic<int> ready{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < writers; ++i) {
+    threads.emplace_back([&, i] {
+      HttpClient client(server.base_url());
+      client.set_header("Authorization", "Bearer " + token);
+      ++ready;
+      while (ready < writers) std::this_thread::yield();
+      answers[i] = send(client, i);
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  return answers;
+}
+
 TEST(NotesSaving, EverySavedChangeRaisesTheVersion) {
   TestServer server;
   auto ann = signed_in_browser(server, "ann@example.com");
@@ -177,19 +197,9 @@ TEST(NotesSaving, OfConcurrentCreatesOfOneTitleExactlyOneWins) {
   constexpr int writers = 8;
   std::vector<std::string> folders;
   for (int i = 0; i < writers; ++i) folders.push_back(make_folder(*ann, "f" + std::to_string(i))["id"]);
-  std::vector<HttpResponse> answers(writers);
-  std::atomic<int> ready{0};
-  std::vector<std::thread> threads;
-  for (int i = 0; i < writers; ++i) {
-    threads.emplace_back([&, i] {
-      HttpClient client(server.base_url());
-      client.set_header("Authorization", "Bearer " + token);
-      ++ready;
-      while (ready < writers) std::this_thread::yield();
-      answers[i] = client.post("/api/notes", {{"title", "Race"}, {"folderId", folders[i]}});
-    });
-  }
-  for (auto& thread : threads) thread.join();
+  const auto answers = all_at_once(server, token, writers, [&](HttpClient& client, int i) {
+    return client.post("/api/notes", {{"title", "Race"}, {"folderId", folders[i]}});
+  });
 
   int wins = 0;
   for (const auto& answer : answers) {
@@ -214,19 +224,9 @@ TEST(NotesSaving, OfConcurrentSavesOfOneVersionExactlyOneWins) {
   const std::string id = note["id"];
   const std::string token = session_token_of(*ann);
   constexpr int writers = 8;
-  std::vector<HttpResponse> answers(writers);
-  std::atomic<int> ready{0};
-  std::vector<std::thread> threads;
-  for (int i = 0; i < writers; ++i) {
-    threads.emplace_back([&, i] {
-      HttpClient client(server.base_url());
-      client.set_header("Authorization", "Bearer " + token);
-      ++ready;
-      while (ready < writers) std::this_thread::yield();
-      answers[i] = client.patch("/api/notes/" + id, {{"version", 1}, {"body", "writer " + std::to_string(i)}});
-    });
-  }
-  for (auto& thread : threads) thread.join();
+  const auto answers = all_at_once(server, token, writers, [&](HttpClient& client, int i) {
+    return client.patch("/api/notes/" + id, {{"version", 1}, {"body", "writer " + std::to_string(i)}});
+  });
 
   int wins = 0;
   std::string winner_body;
