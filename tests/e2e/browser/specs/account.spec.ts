@@ -88,6 +88,10 @@ test('the account menu of narrow windows signs out as well', async ({ page, sign
   expect(await page.evaluate(() => localStorage.getItem('morvantile:account'))).toBe('');
   await page.goto('/account');
   await expect(page).toHaveURL(/\/login\?next=%2Faccount$/);
+  // The page's refused account read loads the sign-in page once more; the test
+  // ends only after that load, or closing the page races it.
+  await page.waitForLoadState('networkidle');
+  await expect(page).toHaveURL(/\/login\?next=%2Faccount$/);
 });
 
 test('deleting the account asks for its address, then signs out for good', async ({ page, signIn }) => {
