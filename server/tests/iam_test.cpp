@@ -292,16 +292,16 @@ TEST(Sessions, CookieChangesMustComeFromOurOwnOrigin) {
 TEST(SignIn, MalformedAndOversizedBodiesAreProblems) {
   TestServer server;
   auto browser = browser_client(server);
-  const std::vector<std::string> bodies = {
-      "{\"email\":",
-      "[\"ann@example.com\"]",
-      "\"ann@example.com\"",
-      std::string(2 * 1024 * 1024, ' '),
+  const std::vector<std::pair<std::string, long>> bodies = {
+      {"{\"email\":", 400},
+      {"[\"ann@example.com\"]", 400},
+      {"\"ann@example.com\"", 400},
+      {std::string(2 * 1024 * 1024, ' '), 413},
   };
-  for (const auto& body : bodies) {
+  for (const auto& [body, status] : bodies) {
     for (const char* path : {"/api/iam/magic-link", "/api/iam/verify", "/api/iam/desktop/token"}) {
       auto answer = browser->request("POST", path, body, "application/json");
-      EXPECT_TRUE(answer.status == 400 || answer.status == 413) << path << " " << body.substr(0, 40);
+      EXPECT_EQ(answer.status, status) << path << " " << body.substr(0, 40);
       EXPECT_TRUE(answer.json().contains("code")) << answer.body;
     }
   }
