@@ -6,19 +6,16 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "test_files.h"
+
 namespace morvantile::framework {
 namespace {
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing_files::read_text;
 
 std::span<const std::uint8_t> bytes_of(const std::string& text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
@@ -27,7 +24,7 @@ std::span<const std::uint8_t> bytes_of(const std::string& text) {
 // The table the build packed from the fixture site.
 class FixtureTable : public testing::Test {
  protected:
-  std::string packed = read_file(FIXTURE_ASSET_TABLE);
+  std::string packed = read_text(FIXTURE_ASSET_TABLE);
   AssetTable table = AssetTable::parse(bytes_of(packed));
 };
 
@@ -35,7 +32,7 @@ TEST_F(FixtureTable, AssetsComeBackByteIdentical) {
   for (const char* key : {"/index.html", "/about.html", "/assets/fixture-4f2a.js", "/assets/report.txt"}) {
     const auto* entry = table.find(key);
     ASSERT_NE(entry, nullptr) << key;
-    EXPECT_EQ(AssetTable::decompress(*entry), read_file(std::string(FIXTURE_SITE_DIR) + key)) << key;
+    EXPECT_EQ(AssetTable::decompress(*entry), read_text(std::string(FIXTURE_SITE_DIR) + key)) << key;
   }
 }
 
@@ -113,7 +110,7 @@ TEST(AssetTableBuilder, MissingSiteFolderGivesAnEmptyTable) {
   auto out = std::filesystem::temp_directory_path() / "morvantile-empty-site.table";
   auto command = std::string(ASSET_TABLE_BUILDER) + " /nonexistent/site " + out.string() + " 2>/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  auto packed = read_file(out);
+  auto packed = read_text(out);
   EXPECT_EQ(AssetTable::parse(bytes_of(packed)).size(), 0u);
   std::filesystem::remove(out);
 }

@@ -4,24 +4,17 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+
+#include "test_files.h"
 
 namespace morvantile::platform {
 namespace {
 
+using testing_files::read_text;
+using testing_files::write_text;
+
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_file(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 class DesktopEntry : public testing::Test {
  protected:
@@ -46,7 +39,7 @@ class DesktopEntry : public testing::Test {
 
 TEST_F(DesktopEntry, ANewEntryHandlesTheSchemeAndStaysOutOfMenus) {
   ASSERT_EQ(write_link_desktop_entry(registration), std::nullopt);
-  EXPECT_EQ(read_file(entry),
+  EXPECT_EQ(read_text(entry),
             "[Desktop Entry]\n"
             "Type=Application\n"
             "Name=Morvantile\n"
@@ -61,9 +54,9 @@ TEST_F(DesktopEntry, ExecQuotesPathsWithSpacesAndSpecialCharacters) {
   ASSERT_EQ(write_link_desktop_entry(registration), std::nullopt);
   // Inside the quotes `$` and `"` are escaped, `%` is doubled, and the
   // backslashes are themselves escaped by the file format.
-  EXPECT_NE(read_file(entry).find("Exec=\"/home/a b/My \\\\$HOME \\\\\"x\\\\\"/100%%/morvantile\" %u\n"),
+  EXPECT_NE(read_text(entry).find("Exec=\"/home/a b/My \\\\$HOME \\\\\"x\\\\\"/100%%/morvantile\" %u\n"),
             std::string::npos)
-      << read_file(entry);
+      << read_text(entry);
 }
 
 struct ExistingCase {
@@ -75,9 +68,9 @@ struct ExistingCase {
 class ExistingEntry : public DesktopEntry, public testing::WithParamInterface<ExistingCase> {};
 
 TEST_P(ExistingEntry, GetsTheMimeTypeAndKeepsEverythingElse) {
-  write_file(entry, GetParam().before);
+  write_text(entry, GetParam().before);
   ASSERT_EQ(write_link_desktop_entry(registration), std::nullopt);
-  EXPECT_EQ(read_file(entry), GetParam().after);
+  EXPECT_EQ(read_text(entry), GetParam().after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,15 +94,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DesktopEntry, AnEntryThatCannotBeReadIsLeftAlone) {
   const std::string damaged = "this is not a desktop entry\n\x01\x02";
-  write_file(entry, damaged);
+  write_text(entry, damaged);
   auto error = write_link_desktop_entry(registration);
   ASSERT_TRUE(error);
   EXPECT_NE(error->find(entry.string()), std::string::npos) << *error;
-  EXPECT_EQ(read_file(entry), damaged);
+  EXPECT_EQ(read_text(entry), damaged);
 }
 
 TEST_F(DesktopEntry, AFolderThatCannotBeMadeIsAnError) {
-  write_file(root / "data", "a file where the folder should be");
+  write_text(root / "data", "a file where the folder should be");
   registration.applications_folder = root / "data" / "applications";
   auto error = write_link_desktop_entry(registration);
   ASSERT_TRUE(error);

@@ -6,20 +6,18 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <regex>
 #include <string>
 
+#include "test_files.h"
+
 namespace morvantile::platform {
 namespace {
 
-namespace fs = std::filesystem;
+using testing_files::read_text;
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+namespace fs = std::filesystem;
 
 class LogFile : public testing::Test {
  protected:
@@ -59,7 +57,7 @@ TEST_F(LogFile, WritesInfoAndAboveToBothOutputsAndDropsDebug) {
   std::string console_text;
   for (int c; (c = std::fgetc(console)) != EOF;) console_text.push_back(static_cast<char>(c));
   std::fclose(console);
-  auto file_text = read_file(path);
+  auto file_text = read_text(path);
   EXPECT_EQ(console_text, file_text);
   EXPECT_EQ(file_text.find("debug line"), std::string::npos);
   EXPECT_EQ(file_text.find("trace line"), std::string::npos);
@@ -79,7 +77,7 @@ TEST_F(LogFile, StartsAFreshFileInsteadOfPassingTheLimit) {
     EXPECT_EQ(fs::file_size(path), fitting * line_size);
     log.write("t", LogLevel::info, "after rotation");
   }
-  auto text = read_file(path);
+  auto text = read_text(path);
   EXPECT_EQ(text.find('x'), std::string::npos);
   EXPECT_NE(text.find("after rotation"), std::string::npos);
   EXPECT_LE(fs::file_size(path), log_file_limit);
@@ -93,7 +91,7 @@ TEST_F(LogFile, CountsWhatAnEarlierRunLeftInTheFile) {
   }
   Log second(path, nullptr, 100);
   second.write("t", LogLevel::info, std::string(40, 'b'));
-  auto text = read_file(path);
+  auto text = read_text(path);
   EXPECT_EQ(text.find('a'), std::string::npos);
   EXPECT_NE(text.find('b'), std::string::npos);
 }

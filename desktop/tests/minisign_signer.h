@@ -12,16 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "test_files.h"
+
 namespace morvantile::updates::testing_support {
 
-inline std::string read_text(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void write_text(const std::filesystem::path& path, std::string_view text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using testing_files::read_text;
+using testing_files::write_text;
 
 inline std::string base64(std::string_view text) {
   gchar* encoded = g_base64_encode(reinterpret_cast<const guchar*>(text.data()), text.size());
