@@ -10,7 +10,7 @@ WEB_DIST := $(ROOT)/web/app/dist
 WEB_ORIGIN ?= http://127.0.0.1:8787
 export MORVANTILE_WEB_ORIGIN := $(WEB_ORIGIN)
 
-.PHONY: deps build build-web build-desktop build-desktop-test build-server run test bench clean
+.PHONY: deps build build-web build-desktop build-desktop-test build-server run test bench package clean
 
 deps:
 	@scripts/install-deps
@@ -53,6 +53,14 @@ test: deps build-web build-desktop-test build-server
 
 bench: build build-desktop-test
 	@bench/run
+
+# Release packages in build/packages: the desktop program's .deb and
+# AppImage-kind file, and the server's .deb (scripts/package-all). A release
+# build names its update manifest and signing key, e.g.
+#   make package UPDATER_ENDPOINT=https://host/path/latest.json UPDATER_PUBKEY="$(base64 -w0 release.pub)"
+package: deps build-web
+	@WEB_DIST='$(WEB_DIST)' WEB_ORIGIN='$(WEB_ORIGIN)' PACKAGES='$(BUILD)/packages' JOBS='$(JOBS)' \
+	  UPDATER_ENDPOINT='$(UPDATER_ENDPOINT)' UPDATER_PUBKEY='$(UPDATER_PUBKEY)' scripts/package-all
 
 clean:
 	rm -rf $(BUILD) web/app/dist
