@@ -1,15 +1,19 @@
 import { Route, Router } from '@solidjs/router';
-import { ErrorBoundary, type JSX } from 'solid-js';
+import { ErrorBoundary, lazy, Show, type JSX } from 'solid-js';
 import { setToastAnnouncer } from '../lib/core/toasts/toast-store';
 import { announce, LiveAnnouncer } from '../ui/announce/announce';
 import { ConfirmDialogHost } from '../ui/confirm/ConfirmDialogHost';
 import { ThemeProvider } from '../ui/theme/ThemeProvider';
 import { ToastHotkey, ToastRegion } from '../ui/toasts/ToastRegion';
+import { IN_DESKTOP_SHELL } from './desktop-shell-flag';
 import { NavigationProgress } from './NavigationProgress';
 import { RootErrorScreen } from './RootErrorScreen';
 import { RouteTracker } from './RouteTracker';
 import { RouteView } from './routing/RouteView';
 import { signedInAccount } from './session/signed-in-account';
+
+// Loaded only inside the desktop program, so a browser tab never fetches it.
+const DesktopShell = lazy(() => import('./desktop/DesktopShell'));
 
 function RouterRoot(props: { children?: JSX.Element }) {
   // Almost every page asks who is signed in: ask while the page's chunks load.
@@ -18,6 +22,7 @@ function RouterRoot(props: { children?: JSX.Element }) {
     <>
       <RouteTracker />
       <NavigationProgress />
+      <Show when={IN_DESKTOP_SHELL}><DesktopShell /></Show>
       <ErrorBoundary fallback={(error) => <RootErrorScreen error={error} />}>{props.children}</ErrorBoundary>
       <ToastRegion name="app-notice" place="top" />
       <ToastHotkey />

@@ -7,7 +7,7 @@
 import { api } from '../../lib/core/api/client';
 import { leavePage } from '../../lib/core/api/page-leave';
 import { keepSessionToken } from '../../lib/core/api/session-token';
-import { shellBridge } from '../desktop-shell-flag';
+import { invokeShell, listenToShell } from '../desktop/shell-bridge';
 import { checkAccountChange } from './account-change-check';
 import { storeReturnAddress, takeReturnAddress } from './return-address';
 import { onboardingCompleted, readSignedInAccount } from './session-requests';
@@ -15,21 +15,15 @@ import { onboardingCompleted, readSignedInAccount } from './session-requests';
 /** What the shell sends with its `sign-in` event. */
 export type HandOff = { code: string; codeVerifier: string; deviceName: string };
 
-function bridge() {
-  const found = shellBridge();
-  if (!found) throw new Error('This page is not running in the desktop app.');
-  return found;
-}
-
 /** Stores the return address and asks the shell to open the browser. */
 export async function startDesktopSignIn(next: string | null): Promise<void> {
   storeReturnAddress(next);
-  await bridge().invoke('start_sign_in');
+  await invokeShell('start_sign_in');
 }
 
 /** Calls `handler` with each finished sign-in the shell reports; resolves to the unsubscription. */
 export function listenForHandOff(handler: (handOff: HandOff) => void): Promise<() => void> {
-  return bridge().listen('sign-in', (envelope) => handler(envelope.payload as HandOff));
+  return listenToShell<HandOff>('sign-in', handler);
 }
 
 /** Exchanges the hand-off for a session token, keeps it, and loads where the person goes next. */
