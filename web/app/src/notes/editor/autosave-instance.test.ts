@@ -1,0 +1,170 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { AutosaveInstance, type AutosaveOptions } from "./autosave-instance";
+import { retryDelay } from "./retry-back-off";
+import type { NoteFields, SaveOutcome } from "./saved-fields";
+import { testNote } from "./test-notes";
+import { chooseVersion } from "./version-choice";
+
+beforeEach(() => vi.useFakeTimers());
+afterEach(() => vi.useRealTimers());
+
+type Sent = { fields: NoteFields; version: number; keepAlive: boolean };
+
+function setup(answers: ((sent: Sent) => SaveOutcome)[], options: Partial<AutosaveOptions> = {}) {
+  const sent: Sent[] = [];
+  const send = vi.fn(async (fields: NoteFields, version: number, keepAlive: boolean) => {
+    const entry = { fields, version, keepAlive };
+    sent.push(entry);
+    const answer = answers.shift() ?? ((s: Sent) => ({ kind: "saved" as const, note: testNote({ version: s.version + 1, ...s.fields }) }));
+    return answer(entry);
+  });
+  const instance = new AutosaveInstance({
+    baseVersion: 1,
+    lastSaved: { title: "Title", body: "body\n", tags: [], aliases: [] },
+    send,
+    cachedVersion: () => undefined,
+    knownBodyWrite: () => undefined,
+    ...options,
+  });
+  return { instance, sent, send };
+}
+
+describe("debounce", () => {
+  it("sends nothing while edits keep coming, then one patch 600 ms after the last", async () => {
+    const { instance, sent } = setup([]);
+    for (let index = 0; index < 50; index++) {
+      instance.edit({ body: `typing ${index}` });
+      await vi.advanceTimersByTimeAsync(200);
+    }
+    expect(sent).toHaveLength(0);
+    expect(instance.snapshot().status).toBe("dirty");
+    await vi.advanceTimersByTimeAsync(400);
+    expect(sent).toEqual([{ fields: { body: "typing 49" }, version: 1, keepAlive: false }]);
+    expect(instance.snapshot()).toMatchObject({ status: "saved", baseVersion: 2, unsaved: {} });
+  });
+
+  it("holds the timer during a composition and restarts it when the composition ends", async () => {
+    const { instance, sent } = setup([]);
+    instance.edit({ body: "か" });
+    instance.setComposing(true);
+    await vi.advanceTimersByTimeAsync(5000);
+    expect(sent).toHaveLength(0);
+    instance.setComposing(false);
+    await vi.advanceTimersByTimeAsync(599);
+    expect(sent).toHaveLength(0);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(sent).toHaveLength(1);
+  });
+});
+
+describe("retry back-off", () => {
+  it("waits 1, 2, 4, 8, 15 and 30 seconds, then 30 seconds for every further retry", async () => {
+    expect([1, 2, 3, 4, 5, 6, 7, 12].map(retryDelay)).toEqual([1000, 2000, 4000, 8000, 15000, 30000, 30000, 30000]);
+    const failure = () => ({ kind: "retry" as const, message: "Could not reach the server." });
+    const { instance, sent } = setup([failure, failure, failure, failure, failure, failure, failure]);
+    instance.edit({ body: "kept" });
+    await vi.advanceTimersByTimeAsync(600);
+    const times: number[] = [];
+    let last = Date.now();
+    for (let attempt = 2; attempt <= 8; attempt++) {
+      while (sent.length < attempt) await vi.advanceTimersByTimeAsync(500);
+      times.push(Date.now() - last);
+      last = Date.now();
+    }
+    expect(times).toEqual([1000, 2000, 4000, 8000, 15000, 30000, 30000]);
+    expect(instance.snapshot()).toMatchObject({ status: "saved", unsaved: {} });
+    expect(sent.at(-1)?.fields).toEqual({ body: "kept" });
+  });
+
+  it("keeps the error and the edits until a later attempt saves", async () => {
+    const { instance } = setup([() => ({ kind: "retry", message: "Server busy" })]);
+    instance.edit({ title: "New" });
+    await vi.advanceTimersByTimeAsync(600);
+    expect(instance.snapshot()).toMatchObject({ status: "error", error: "Server busy", unsaved: { title: "New" } });
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(instance.snapshot()).toMatchObject({ status: "saved", error: undefined, lastSaved: { title: "New" } });
+  });
+
+  it("gives up after 5 failed retries once no editor holds the note", async () => {
+    const { instance, sent } = setup(Array.from({ length: 20 }, () => () => ({ kind: "retry" as const, message: "down" })));
+    instance.edit({ body: "x" });
+    void instance.close();
+    await vi.advanceTimersByTimeAsync(10 * 60_000);
+    expect(sent).toHaveLength(6);
+    expect(instance.snapshot()).toMatchObject({ status: "error", unsaved: { body: "x" } });
+  });
+
+  it("stops retrying after another failure until the next edit", async () => {
+    const { instance, sent } = setup([() => ({ kind: "fatal", message: "Too long" })]);
+    instance.edit({ body: "x" });
+    await vi.advanceTimersByTimeAsync(60_000);
+    expect(sent).toHaveLength(1);
+    instance.edit({ body: "y" });
+    await vi.advanceTimersByTimeAsync(600);
+    expect(sent.map((s) => s.fields.body)).toEqual(["x", "y"]);
+  });
+});
+
+describe("version choice", () => {
+  it.each([
+    { name: "a metadata patch takes the newer cached version", hasBody: false, base: 3, cached: 5, knownBodyWrite: 9, version: 5 },
+    { name: "a body patch takes the cached version when no body write is known", hasBody: true, base: 3, cached: 5, knownBodyWrite: undefined, version: 5 },
+    { name: "a body patch takes the cached version when the known body write is not newer", hasBody: true, base: 3, cached: 5, knownBodyWrite: 3, version: 5 },
+    { name: "a body patch keeps its base when a newer body write is known", hasBody: true, base: 3, cached: 5, knownBodyWrite: 4, version: 3 },
+    { name: "an older cached version never lowers the base", hasBody: false, base: 7, cached: 5, knownBodyWrite: undefined, version: 7 },
+  ])("$name", ({ version, ...input }) => {
+    expect(chooseVersion(input)).toBe(version);
+  });
+
+  it("absorbs a refused metadata version that the cache already knows, without a conflict", async () => {
+    let cached = 1;
+    const { instance, sent } = setup(
+      [() => { cached = 4; return { kind: "version_conflict", currentVersion: 4 }; }],
+      { cachedVersion: () => cached },
+    );
+    instance.edit({ title: "Renamed" });
+    await vi.advanceTimersByTimeAsync(600);
+    expect(sent.map((s) => s.version)).toEqual([1, 4]);
+    expect(instance.snapshot()).toMatchObject({ status: "saved", baseVersion: 5 });
+  });
+
+  it("holds a refused body version as a conflict and sends nothing more", async () => {
+    const { instance, sent } = setup([() => ({ kind: "version_conflict", currentVersion: 3 })]);
+    const conflicts: number[] = [];
+    instance.onConflict((version) => conflicts.push(version));
+    instance.edit({ body: "mine" });
+    await vi.advanceTimersByTimeAsync(600);
+    instance.edit({ body: "mine and more" });
+    await vi.advanceTimersByTimeAsync(60_000);
+    expect(sent).toHaveLength(1);
+    expect(conflicts).toEqual([3]);
+    expect(instance.snapshot()).toMatchObject({ status: "conflict", conflictVersion: 3, unsaved: { body: "mine and more" } });
+    await instance.overwrite();
+    expect(sent.at(-1)).toMatchObject({ version: 3, fields: { body: "mine and more" } });
+    expect(instance.snapshot().status).toBe("saved");
+  });
+});
+
+describe("title conflicts and page hide", () => {
+  it("drops a taken title and still saves the other fields of the batch", async () => {
+    const { instance, sent } = setup([() => ({ kind: "title_conflict", message: "A note with this title already exists." })]);
+    const messages: string[] = [];
+    instance.onTitleConflict((message) => messages.push(message));
+    instance.edit({ title: "Taken", tags: ["work"], body: "text" });
+    await vi.advanceTimersByTimeAsync(600);
+    expect(messages).toEqual(["A note with this title already exists."]);
+    expect(sent[1]?.fields).toEqual({ tags: ["work"], body: "text" });
+    expect(instance.snapshot()).toMatchObject({ status: "saved", unsaved: {} });
+  });
+
+  it("sends at once as a keep-alive request when the page hides, but not during a conflict", async () => {
+    const { instance, sent } = setup([]);
+    instance.edit({ body: "last words" });
+    await instance.flushOnHide();
+    expect(sent).toEqual([{ fields: { body: "last words" }, version: 1, keepAlive: true }]);
+    instance.holdConflict(5);
+    instance.edit({ body: "more" });
+    expect(await instance.flushOnHide()).toBe(false);
+    expect(sent).toHaveLength(1);
+  });
+});

@@ -1,0 +1,324 @@
+/**
+ * The save state of one note, shared by every editor that shows it. Edits
+ * collect in `pending`; 600 ms after the last one they are sent as a patch
+ * naming the version they were based on. Failures go back under newer edits
+ * and are retried with back-off; a refused version is absorbed when it only
+ * concerns metadata, otherwise it blocks sending until it is reconciled.
+ */
+import type { Note } from "../note-caches/recent-notes";
+import { retryDelay } from "./retry-back-off";
+import { FIELD_NAMES, isEmpty, type NoteFields, type SendPatch, savedFieldsOf } from "./saved-fields";
+import { chooseVersion } from "./version-choice";
+
+export const EDIT_QUIET_MS = 600;
+export const RETRIES_AFTER_CLOSE = 5;
+
+export type SaveStatus = "saved" | "dirty" | "saving" | "error" | "conflict" | "merging";
+
+export interface AutosaveSnapshot {
+  status: SaveStatus;
+  error: string | undefined;
+  baseVersion: number;
+  unsaved: NoteFields;
+  lastSaved: NoteFields;
+  conflictVersion: number | undefined;
+}
+
+export interface AutosaveOptions {
+  baseVersion: number;
+  lastSaved: NoteFields;
+  send: SendPatch;
+  cachedVersion: () => number | undefined;
+  knownBodyWrite: () => number | undefined;
+}
+
+type Listener<T> = (value: T) => void;
+
+export class AutosaveInstance {
+  private base: number;
+  private saved: NoteFields;
+  private pending: NoteFields = {};
+  private inFlight: NoteFields = {};
+  private sending = false;
+  private conflict: number | undefined;
+  private held: Note | undefined;
+  private merging = false;
+  private error: string | undefined;
+  private retries = 0;
+  private closed = false;
+  private composing = false;
+  private keepAlive = false;
+  private forced = false;
+  private timer: ReturnType<typeof setTimeout> | undefined;
+  private loop: Promise<void> | undefined;
+  private readonly snapshotListeners = new Set<Listener<AutosaveSnapshot>>();
+  private readonly saveListeners = new Set<Listener<Note>>();
+  private readonly titleConflictListeners = new Set<Listener<string>>();
+  private readonly conflictListeners = new Set<Listener<number>>();
+
+  /** Whether something resolves refused versions; with one, a conflict starts as `merging`. */
+  reconciles = false;
+
+  constructor(private readonly options: AutosaveOptions) {
+    this.base = options.baseVersion;
+    this.saved = { ...options.lastSaved };
+  }
+
+  snapshot(): AutosaveSnapshot {
+    return {
+      status: this.status(),
+      error: this.error,
+      baseVersion: this.base,
+      unsaved: { ...this.inFlight, ...this.pending },
+      lastSaved: { ...this.saved },
+      conflictVersion: this.conflict,
+    };
+  }
+
+  private status(): SaveStatus {
+    if (this.conflict !== undefined) return this.merging ? "merging" : "conflict";
+    if (this.sending) return "saving";
+    if (this.error !== undefined) return "error";
+    return isEmpty(this.pending) ? "saved" : "dirty";
+  }
+
+  /** The note kept while a conflict is shown, when one was fetched. */
+  heldNote(): Note | undefined {
+    return this.held;
+  }
+
+  isSending(): boolean {
+    return this.sending;
+  }
+
+  isComposing(): boolean {
+    return this.composing;
+  }
+
+  isClosed(): boolean {
+    return this.closed;
+  }
+
+  subscribe(listener: Listener<AutosaveSnapshot>): () => void {
+    this.snapshotListeners.add(listener);
+    return () => this.snapshotListeners.delete(listener);
+  }
+
+  onSaved(listener: Listener<Note>): () => void {
+    this.saveListeners.add(listener);
+    return () => this.saveListeners.delete(listener);
+  }
+
+  onTitleConflict(listener: Listener<string>): () => void {
+    this.titleConflictListeners.add(listener);
+    return () => this.titleConflictListeners.delete(listener);
+  }
+
+  /** Told the refused version whenever a conflict is set by a save. */
+  onConflict(listener: Listener<number>): () => void {
+    this.conflictListeners.add(listener);
+    return () => this.conflictListeners.delete(listener);
+  }
+
+  /** Tells the save listeners of a note, as after a save (used for merged notes from elsewhere). */
+  publish(note: Note): void {
+    for (const listener of [...this.saveListeners]) listener(note);
+  }
+
+  private changed(): void {
+    const snapshot = this.snapshot();
+    for (const listener of [...this.snapshotListeners]) listener(snapshot);
+  }
+
+  private stopTimer(): void {
+    if (this.timer !== undefined) clearTimeout(this.timer);
+    this.timer = undefined;
+  }
+
+  private schedule(delay: number): void {
+    this.stopTimer();
+    this.timer = setTimeout(() => {
+      this.timer = undefined;
+      void this.start();
+    }, delay);
+  }
+
+  edit(fields: NoteFields): void {
+    for (const name of FIELD_NAMES) if (fields[name] !== undefined) (this.pending as Record<string, unknown>)[name] = fields[name];
+    this.keepAlive = false;
+    if (this.conflict === undefined && !this.closed && !this.composing) this.schedule(EDIT_QUIET_MS);
+    this.changed();
+  }
+
+  setComposing(composing: boolean): void {
+    if (this.composing === composing) return;
+    this.composing = composing;
+    if (composing) this.stopTimer();
+    else if (!isEmpty(this.pending) && this.conflict === undefined) this.schedule(this.closed ? 0 : EDIT_QUIET_MS);
+    this.changed();
+  }
+
+  /** Sends now; resolves to whether everything is saved afterwards. */
+  flush(): Promise<boolean> {
+    this.forced = true;
+    return this.start().then(() => this.status() === "saved");
+  }
+
+  /** The page is being hidden or left: send now, as a keep-alive request. */
+  flushOnHide(): Promise<boolean> {
+    if (this.conflict !== undefined) return Promise.resolve(false);
+    this.keepAlive = true;
+    return this.flush();
+  }
+
+  /** During a conflict: the local text replaces the other writer's. */
+  overwrite(): Promise<boolean> {
+    if (this.conflict === undefined) return Promise.resolve(false);
+    this.base = this.conflict;
+    if (this.held) this.saved = savedFieldsOf(this.held);
+    this.clearConflict();
+    this.changed();
+    return this.flush();
+  }
+
+  /** Starts over from a note the user chose to load: nothing pending, no conflict, no error. */
+  reset(version: number, fields: NoteFields): void {
+    this.stopTimer();
+    this.base = version;
+    this.saved = { ...fields };
+    this.pending = {};
+    this.clearConflict();
+    this.error = undefined;
+    this.retries = 0;
+    this.changed();
+  }
+
+  /** Takes in a newer note whose body was merged with the local text. */
+  rebase(note: Note, mergedBody: string): void {
+    this.base = note.version;
+    this.saved = savedFieldsOf(note);
+    this.clearConflict();
+    if (this.pending.body !== undefined) {
+      if (mergedBody === note.body) delete this.pending.body;
+      else this.pending.body = mergedBody;
+    }
+    if (isEmpty(this.pending)) {
+      this.error = undefined;
+      this.retries = 0;
+      this.stopTimer();
+    } else this.schedule(this.closed ? 0 : EDIT_QUIET_MS);
+    this.changed();
+  }
+
+  /** Blocks sending until the user chooses; `note` is the newer note, when known. */
+  holdConflict(version: number, note?: Note): void {
+    this.stopTimer();
+    this.conflict = version;
+    this.held = note;
+    this.merging = false;
+    this.changed();
+  }
+
+  /** No editor holds the note any longer: finish the work; resolves to whether all was saved. */
+  close(): Promise<boolean> {
+    this.closed = true;
+    this.composing = false;
+    return this.flush();
+  }
+
+  reopen(): void {
+    this.closed = false;
+    this.retries = 0;
+    if (!isEmpty(this.pending) && this.conflict === undefined) this.schedule(EDIT_QUIET_MS);
+  }
+
+  private clearConflict(): void {
+    this.conflict = undefined;
+    this.held = undefined;
+    this.merging = false;
+  }
+
+  /** Runs the save loop, or joins the one running. */
+  private start(): Promise<void> {
+    if (!this.loop) {
+      this.stopTimer();
+      this.loop = this.run().finally(() => {
+        this.loop = undefined;
+        this.forced = false;
+      });
+    }
+    return this.loop;
+  }
+
+  private async run(): Promise<void> {
+    while (!isEmpty(this.pending) && this.conflict === undefined && (this.forced || !this.composing)) {
+      const fields = this.pending;
+      this.pending = {};
+      this.inFlight = fields;
+      this.sending = true;
+      this.changed();
+      const sentVersion = chooseVersion({
+        hasBody: fields.body !== undefined,
+        base: this.base,
+        cached: this.options.cachedVersion(),
+        knownBodyWrite: this.options.knownBodyWrite(),
+      });
+      const outcome = await this.options.send(fields, sentVersion, this.keepAlive).catch((error: unknown) => ({
+        kind: "retry" as const,
+        message: error instanceof Error ? error.message : String(error),
+      }));
+      this.inFlight = {};
+      this.sending = false;
+      const putBack = (sent: NoteFields) => {
+        this.pending = { ...sent, ...this.pending };
+      };
+      switch (outcome.kind) {
+        case "saved": {
+          const { note } = outcome;
+          this.base = note.version;
+          this.saved = { title: note.title, tags: [...note.tags], aliases: [...note.aliases], body: fields.body ?? this.saved.body };
+          this.retries = 0;
+          this.error = undefined;
+          this.changed();
+          for (const listener of [...this.saveListeners]) listener(note);
+          continue;
+        }
+        case "version_conflict": {
+          putBack(fields);
+          const knownWrite = this.options.knownBodyWrite();
+          const metadataOnly = fields.body === undefined || knownWrite === undefined || knownWrite <= this.base;
+          const cached = this.options.cachedVersion();
+          if (metadataOnly && cached !== undefined && cached >= outcome.currentVersion && outcome.currentVersion > sentVersion) {
+            this.base = outcome.currentVersion;
+            this.changed();
+            continue;
+          }
+          this.conflict = outcome.currentVersion;
+          this.merging = this.reconciles;
+          this.changed();
+          for (const listener of [...this.conflictListeners]) listener(outcome.currentVersion);
+          return;
+        }
+        case "title_conflict": {
+          const { title: _dropped, ...rest } = fields;
+          putBack(rest);
+          this.changed();
+          for (const listener of [...this.titleConflictListeners]) listener(outcome.message);
+          continue;
+        }
+        case "retry":
+          putBack(fields);
+          this.retries++;
+          this.error = outcome.message;
+          if (!(this.closed && this.retries > RETRIES_AFTER_CLOSE)) this.schedule(retryDelay(this.retries));
+          this.changed();
+          return;
+        case "fatal":
+          putBack(fields);
+          this.error = outcome.message;
+          this.changed();
+          return;
+      }
+    }
+  }
+}

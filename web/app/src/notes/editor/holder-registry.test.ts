@@ -1,0 +1,159 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import type { Note } from "../note-caches/recent-notes";
+import { type AcquireOptions, type EditorAdapter, HolderRegistry } from "./holder-registry";
+import type { NoteFields, SaveOutcome } from "./saved-fields";
+import { applyChanges } from "./text-change";
+import { testNote } from "./test-notes";
+
+beforeEach(() => vi.useFakeTimers());
+afterEach(() => vi.useRealTimers());
+
+const BASE = "one\n\ntwo\n\nthree\n";
+
+function server(initial: Note) {
+  let stored = initial;
+  const sent: { fields: NoteFields; version: number }[] = [];
+  const send = vi.fn(async (fields: NoteFields, version: number): Promise<SaveOutcome> => {
+    sent.push({ fields, version });
+    if (version !== stored.version) return { kind: "version_conflict", currentVersion: stored.version };
+    stored = { ...stored, ...fields, version: stored.version + 1 };
+    return { kind: "saved", note: stored };
+  });
+  return {
+    sent,
+    current: () => stored,
+    writeElsewhere: (body: string) => (stored = { ...stored, body, version: stored.version + 1 }),
+    options: (changes: Partial<AcquireOptions> = {}): AcquireOptions => ({
+      baseVersion: initial.version,
+      lastSaved: { title: initial.title, body: initial.body, tags: initial.tags, aliases: initial.aliases },
+      send,
+      cachedVersion: () => undefined,
+      knownBodyWrite: () => undefined,
+      fetchLatest: async () => stored,
+      ...changes,
+    }),
+  };
+}
+
+function editor(text: string) {
+  const state = { text };
+  const adapter: EditorAdapter = {
+    text: () => state.text,
+    composing: () => false,
+    applyChanges: (changes) => (state.text = applyChanges(state.text, changes)),
+  };
+  return { state, adapter };
+}
+
+describe("holder registry", () => {
+  it("shares one instance between handles and forgets it after the last release once saved", async () => {
+    const api = server(testNote({ body: BASE }));
+    const registry = new HolderRegistry();
+    const first = registry.acquire("note-1", api.options());
+    const second = registry.acquire("NOTE-1", api.options());
+    expect(first.autosave).toBe(second.autosave);
+    expect(registry.handleCount("note-1")).toBe(2);
+    first.autosave.edit({ body: "changed\n" });
+    await first.release();
+    expect(api.sent).toHaveLength(0);
+    const released = second.release();
+    await vi.advanceTimersByTimeAsync(0);
+    await released;
+    expect(api.current().body).toBe("changed\n");
+    expect(registry.hasInstance("note-1")).toBe(false);
+  });
+
+  it("keeps a closed instance that could not save, and reopens it for the next editor", async () => {
+    const api = server(testNote({ body: BASE }));
+    const send = vi.fn(async (): Promise<SaveOutcome> => ({ kind: "retry", message: "Could not reach the server." }));
+    const registry = new HolderRegistry();
+    const handle = registry.acquire("note-1", api.options({ send }));
+    handle.autosave.edit({ body: "unsent\n" });
+    await handle.release();
+    expect(registry.hasInstance("note-1")).toBe(true);
+    const again = registry.acquire("note-1", api.options());
+    expect(again.autosave).toBe(handle.autosave);
+    expect(again.autosave.isClosed()).toBe(false);
+    expect(again.autosave.snapshot().unsaved).toEqual({ body: "unsent\n" });
+  });
+
+  it("removes exactly the released handle's listeners", async () => {
+    const api = server(testNote({ body: BASE }));
+    const registry = new HolderRegistry();
+    const first = registry.acquire("note-1", api.options());
+    const second = registry.acquire("note-1", api.options());
+    const heard: string[] = [];
+    first.onSaved(() => heard.push("first"));
+    second.onSaved(() => heard.push("second"));
+    await first.release();
+    second.autosave.edit({ title: "New" });
+    await vi.advanceTimersByTimeAsync(600);
+    expect(heard).toEqual(["second"]);
+  });
+
+  it("merges a body written elsewhere on disjoint lines into the editor and saves the result", async () => {
+    const api = server(testNote({ body: BASE }));
+    const registry = new HolderRegistry();
+    const handle = registry.acquire("note-1", api.options());
+    const local = editor(BASE.replace("three", "THREE"));
+    handle.attachEditor(local.adapter);
+    handle.autosave.edit({ body: local.state.text });
+    api.writeElsewhere(BASE.replace("one", "ONE"));
+    await vi.advanceTimersByTimeAsync(600);
+    await vi.advanceTimersByTimeAsync(600);
+    const merged = "ONE\n\ntwo\n\nTHREE\n";
+    expect(local.state.text).toBe(merged);
+    expect(api.current().body).toBe(merged);
+    expect(handle.autosave.snapshot().status).toBe("saved");
+  });
+
+  it("holds the conflict with the newer note when both change the same line", async () => {
+    const api = server(testNote({ body: BASE }));
+    const registry = new HolderRegistry();
+    const handle = registry.acquire("note-1", api.options());
+    const local = editor(BASE.replace("two", "mine"));
+    handle.attachEditor(local.adapter);
+    handle.autosave.edit({ body: local.state.text });
+    api.writeElsewhere(BASE.replace("two", "theirs"));
+    await vi.advanceTimersByTimeAsync(600);
+    await vi.advanceTimersByTimeAsync(5000);
+    expect(handle.autosave.snapshot()).toMatchObject({ status: "conflict", conflictVersion: 2, unsaved: { body: local.state.text } });
+    expect(handle.autosave.heldNote()?.body).toContain("theirs");
+    expect(api.sent).toHaveLength(1);
+    expect(local.state.text).toContain("mine");
+  });
+
+  it("holds the conflict without a note when every latest-version fetch fails", async () => {
+    const api = server(testNote({ body: BASE }));
+    const fetchLatest = vi.fn(async (): Promise<Note> => { throw new Error("offline"); });
+    const registry = new HolderRegistry();
+    const handle = registry.acquire("note-1", api.options({ fetchLatest }));
+    handle.autosave.edit({ body: "mine\n" });
+    api.writeElsewhere("theirs\n");
+    await vi.advanceTimersByTimeAsync(600);
+    expect(handle.autosave.snapshot().status).toBe("merging");
+    await vi.advanceTimersByTimeAsync(999);
+    expect(fetchLatest).toHaveBeenCalledTimes(1);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(fetchLatest).toHaveBeenCalledTimes(2);
+    await vi.advanceTimersByTimeAsync(3000);
+    expect(fetchLatest).toHaveBeenCalledTimes(3);
+    expect(handle.autosave.snapshot()).toMatchObject({ status: "conflict", conflictVersion: 2 });
+    expect(handle.autosave.heldNote()).toBeUndefined();
+  });
+
+  it("replaces text in an editor first, then in the unsaved body, then on the server", async () => {
+    const api = server(testNote({ body: BASE }));
+    const replaceOnServer = vi.fn(async () => true);
+    const registry = new HolderRegistry({ replaceOnServer });
+    const handle = registry.acquire("note-1", api.options());
+    handle.onTextReplaceRequest((oldText) => oldText === "in-editor");
+    expect(await registry.replaceText("note-1", "in-editor", "done")).toBe(true);
+    handle.autosave.edit({ body: "![uploading](x)\n" });
+    expect(await registry.replaceText("note-1", "![uploading](x)", "![image](file)")).toBe(true);
+    expect(handle.autosave.snapshot().unsaved.body).toBe("![image](file)\n");
+    expect(await registry.replaceText("note-1", "absent", "x")).toBe(false);
+    expect(await registry.replaceText("note-2", "a", "b")).toBe(true);
+    expect(replaceOnServer).toHaveBeenCalledWith("note-2", "a", "b");
+  });
+});
