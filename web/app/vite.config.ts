@@ -2,6 +2,7 @@ import { defineConfig } from 'vite';
 import solid from 'vite-plugin-solid';
 import { bundledLicences } from './build-plugins/bundled-licences.ts';
 import { preloadStartChunk } from './build-plugins/preload-start-chunk.ts';
+import { serviceWorkerManifest } from './build-plugins/service-worker-manifest.ts';
 
 // The API origin the desktop program talks to. The API client reads it as
 // `import.meta.env.MORVANTILE_WEB_ORIGIN` (declared in src/main/build-constants.d.ts);
@@ -10,7 +11,7 @@ const webOrigin = (process.env.MORVANTILE_WEB_ORIGIN || 'http://127.0.0.1:8787')
 
 export default defineConfig({
   base: '/',
-  plugins: [solid(), bundledLicences(), preloadStartChunk('/src/main/start.tsx')],
+  plugins: [solid(), bundledLicences(), preloadStartChunk('/src/main/start.tsx'), serviceWorkerManifest()],
   define: {
     'import.meta.env.MORVANTILE_WEB_ORIGIN': JSON.stringify(webOrigin),
     'import.meta.env.MORVANTILE_PUBLIC_SITE': JSON.stringify(process.env.MORVANTILE_PUBLIC_SITE ?? ''),
