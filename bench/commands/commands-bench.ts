@@ -94,7 +94,7 @@ const bareEvent = time(30, () => {
 }) / batch;
 
 const ms = (value: number) => `${value.toFixed(3)} ms`;
-console.log(`fuzzy filter, 10 000 entries, three words, new words: ${ms(fuzzyCold)} (goal under 8 ms; ${(fuzzyCold / FRAME_MS).toFixed(2)} of a ${FRAME_MS.toFixed(1)} ms frame)`);
+console.log(`fuzzy filter, 10 000 entries, three words, new words: ${ms(fuzzyCold)} (goal under 8 ms; ${(fuzzyCold / FRAME_MS).toFixed(2)} of a ${FRAME_MS.toFixed(1)} ms frame; fuzzy / peer = ${(fuzzyCold / substring).toFixed(1)})`);
 console.log(`fuzzy filter, the same query again:               ${ms(fuzzy)} (${(fuzzy / FRAME_MS).toFixed(2)} of a frame)`);
 console.log(`  peer, plain substring filter:                      ${ms(substring)} (fuzzy / peer = ${(fuzzy / substring).toFixed(1)})`);
 console.log(`key dispatch, 20 scopes, 500 commands:            ${ms(dispatch)} (goal under 0.2 ms; ${(dispatch / FRAME_MS).toFixed(4)} of a frame)`);
