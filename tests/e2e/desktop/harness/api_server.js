@@ -11,12 +11,14 @@ import { waitFor } from './child_process_group.js';
 const repositoryRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../../..');
 const serverProgram = path.join(repositoryRoot, 'build/bin/morvantile-server');
 export const defaultWebOrigin = 'http://127.0.0.1:8787';
+// The web build the server serves to browsers (the system browser's pages).
+const webRoot = process.env.MORVANTILE_WEB_ROOT ?? path.join(repositoryRoot, 'web/app/dist');
 
 export async function startApiServer(session, origin = defaultWebOrigin) {
   const dataDir = path.join(session.root, 'server-data');
   const server = session.processes.start(
     serverProgram,
-    ['--listen', new URL(origin).host, '--data', dataDir, '--web-root', path.join(repositoryRoot, 'web/app/dist')],
+    ['--listen', new URL(origin).host, '--data', dataDir, '--web-root', webRoot],
     { env: { PATH: process.env.PATH, HOME: session.home } },
   );
   let output = '';
@@ -29,6 +31,19 @@ export async function startApiServer(session, origin = defaultWebOrigin) {
   return { origin, dataDir, log: () => output };
 }
 
+// The sign-in link of the newest mail in the server's outbox, once one is there.
+export function signInLinkFor(server) {
+  return waitFor('the sign-in mail', async () => {
+    const outbox = path.join(server.dataDir, 'outbox');
+    for (const file of (await readdir(outbox).catch(() => [])).sort().reverse()) {
+      const mail = (await readFile(path.join(outbox, file), 'utf8')).replace(/=\r?\n/g, '');
+      const match = mail.match(/\/iam\/verify\?token=([A-Za-z0-9_-]+)/);
+      if (match) return new URL(`/iam/verify?token=${match[1]}`, server.origin).href;
+    }
+    return null;
+  });
+}
+
 const base64url = (bytes) => Buffer.from(bytes).toString('base64url');
 
 // Signs `email` in by its e-mailed link, then exchanges a desktop code for a
@@ -39,15 +54,7 @@ export async function desktopSessionToken(server, email) {
   const sent = await fetch(`${origin}/api/iam/magic-link`, { method: 'POST', headers: asBrowser, body: JSON.stringify({ email }) });
   if (!sent.ok) throw new Error(`magic-link answered ${sent.status}`);
   const browserCookie = cookiesOf(sent);
-  const token = await waitFor('the sign-in mail', async () => {
-    const outbox = path.join(server.dataDir, 'outbox');
-    for (const file of (await readdir(outbox).catch(() => [])).sort().reverse()) {
-      const mail = (await readFile(path.join(outbox, file), 'utf8')).replace(/=\r?\n/g, '');
-      const match = mail.match(/\/iam\/verify\?token=([A-Za-z0-9_-]+)/);
-      if (match) return match[1];
-    }
-    return null;
-  });
+  const token = new URL(await signInLinkFor(server)).searchParams.get('token');
   const verified = await fetch(`${origin}/api/iam/verify`, {
     method: 'POST', headers: { ...asBrowser, Cookie: browserCookie }, body: JSON.stringify({ token }),
   });

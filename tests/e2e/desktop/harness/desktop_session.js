@@ -14,6 +14,7 @@ import { ChildProcessGroup, delay, waitFor } from './child_process_group.js';
 import { startVirtualDisplay } from './virtual_display.js';
 import { startSessionBus } from './session_bus.js';
 import { installSystemBrowserStandIn } from './system_browser_stand_in.js';
+import { installHeadlessSystemBrowser } from './headless_system_browser.js';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repositoryRoot = path.resolve(here, '../../../..');
@@ -26,9 +27,11 @@ export const fixtureSite = path.resolve(here, '../fixture-site');
 const xWindowsTool = process.env.MORVANTILE_IT_X_WINDOWS ?? path.join(repositoryRoot, 'build/desktop-it/tools/x_windows');
 
 // The test build around the real web application, with the default web origin.
-export const webApplicationProgramPath = path.join(repositoryRoot, 'build/desktop-test/bin/morvantile');
+export const webApplicationProgramPath =
+  process.env.MORVANTILE_IT_WEB_PROGRAM ?? path.join(repositoryRoot, 'build/desktop-test/bin/morvantile');
 
-// `systemBrowser: false` leaves the session without any handler for web links;
+// `systemBrowser: false` leaves the session without any handler for web links,
+// 'headless-chromium' makes a real headless Chromium the default browser;
 // `driven: false` prepares the session without starting the program;
 // `program` and `ready` (an in-page expression that turns true once the entry
 // page is up) choose another build than the one around the fixture site.
@@ -90,7 +93,10 @@ class DesktopSession {
     await mkdir(this.downloadDir);
     await writeFile(path.join(this.configHome, 'user-dirs.dirs'), 'XDG_DOWNLOAD_DIR="$HOME/Downloads"\n');
     this.env.DBUS_SESSION_BUS_ADDRESS = await startSessionBus(this.processes, this.env);
-    if (systemBrowser) {
+    if (systemBrowser === 'headless-chromium') {
+      this.browser = await installHeadlessSystemBrowser(this);
+      Object.assign(this.env, this.browser.env);
+    } else if (systemBrowser) {
       this.browser = await installSystemBrowserStandIn(this);
       Object.assign(this.env, this.browser.env);
     } else {
@@ -269,6 +275,7 @@ class DesktopSession {
       this.driver = null;
     }
     await this.killProgram();
+    await this.browser?.close?.();
     await this.processes.stopAll();
     await rm(this.root, { recursive: true, force: true, maxRetries: 3 });
   }
