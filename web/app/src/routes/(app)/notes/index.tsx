@@ -1,0 +1,3 @@
+import { CreateNotePrompt } from '../../../notes/workspace/CreateNotePrompt';
+
+export default CreateNotePrompt;
