@@ -1,0 +1,71 @@
+// The update prompt of the real web application in the real window, against
+// a local HTTPS update service: the page offers "Update" once the shell has a
+// verified release; a failed installation says so with "Try again", and
+// trying again installs the new AppImage and restarts the program with it.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { chmod, mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import wd from 'selenium-webdriver';
+import { startDesktopSession, waitFor, webApplicationProgramPath } from '../harness/desktop_session.js';
+import { startApiServer } from '../harness/api_server.js';
+import { makeCertificates, makeSigningKey, startUpdateService } from '../harness/update_service.js';
+
+const noticeText = (driver) =>
+  driver.executeScript('return [...document.querySelectorAll("[data-toast-region=app-notice]")].map((region) => region.innerText).join("\\n")');
+const press = (driver, name) => driver.findElement(wd.By.xpath(`//button[normalize-space()='${name}']`)).click();
+
+test('"Update" offers the downloaded release, says when installing failed, and "Try again" installs it', { timeout: 180000 }, async (t) => {
+  const folder = await mkdtemp(path.join(tmpdir(), 'morvantile-update-prompt-'));
+  t.after(() => rm(folder, { recursive: true, force: true }));
+  const certificates = await makeCertificates(folder);
+  const signing = await makeSigningKey(folder);
+  const restartedWith = path.join(folder, 'restarted-with');
+  const newRelease = `#!/bin/sh\nprintf '%s\\n' "$0" "$@" > '${restartedWith}'\n`;
+  const signature = await signing.sign(newRelease, 'timestamp:1766000000\tfile:Morvantile-99.0.0.AppImage\tversion:99.0.0');
+  const service = await startUpdateService(certificates, (request, response) => {
+    if (request.url === '/latest.json') {
+      response.writeHead(200, { 'content-type': 'application/json' }).end(JSON.stringify({
+        version: '99.0.0',
+        pub_date: '2026-12-18T09:00:00Z',
+        platforms: { 'linux-x86_64-appimage': { url: `${service.origin}/Morvantile-99.0.0.AppImage`, signature } },
+      }));
+    } else if (request.url === '/Morvantile-99.0.0.AppImage') {
+      response.writeHead(200, { 'content-type': 'application/octet-stream' }).end(newRelease);
+    } else {
+      response.writeHead(404).end();
+    }
+  });
+  t.after(() => service.close());
+
+  // The AppImage's folder is missing at first, so the first installation fails.
+  const appImage = path.join(folder, 'moved-away', 'Morvantile.AppImage');
+  const desktop = await startDesktopSession({ driven: false, program: webApplicationProgramPath, ready: '!!document.querySelector("main, h1")' });
+  t.after(() => desktop.close());
+  Object.assign(desktop.env, {
+    MORVANTILE_TEST_UPDATER_CA: certificates.caFile,
+    MORVANTILE_TEST_UPDATER_ENDPOINT: `${service.origin}/latest.json`,
+    MORVANTILE_TEST_UPDATER_PUBKEY: signing.publicKey,
+    MORVANTILE_TEST_UPDATER_INTERVAL: '3600',
+    APPIMAGE: appImage,
+  });
+  await startApiServer(desktop);
+  await desktop.drive([]);
+  const { driver } = desktop;
+
+  await waitFor('the update notice', async () => /A new version is ready\./.test(await noticeText(driver)), { timeoutMs: 30000 });
+  assert.equal((await noticeText(driver)).match(/A new version is ready\./g).length, 1, 'one notice');
+  await press(driver, 'Update');
+  await waitFor('the failure notice', async () => /The update could not be installed\./.test(await noticeText(driver)));
+  assert.doesNotMatch(await noticeText(driver), /A new version is ready\./);
+
+  await mkdir(path.dirname(appImage));
+  await writeFile(appImage, 'the old release');
+  await chmod(appImage, 0o755);
+  await press(driver, 'Try again');
+  const restarted = await waitFor('the new release to start', () => readFile(restartedWith, 'utf8').catch(() => ''), { timeoutMs: 30000 });
+  assert.deepEqual(restarted.trimEnd().split('\n'), [appImage]);
+  assert.equal(await readFile(appImage, 'utf8'), newRelease);
+  assert.equal(await desktop.programExit(), 0);
+});
