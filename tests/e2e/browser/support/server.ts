@@ -9,10 +9,13 @@ export type RunningServer = { origin: string; dataDir: string; stop: () => Promi
 
 export const ADMIN_EMAIL = 'admin@example.test';
 
-/** Starts the real API server on a free loopback port with a fresh data folder, serving the built web app. */
-export async function startServer(): Promise<RunningServer> {
+/**
+ * Starts the real API server on a free loopback port with a fresh data folder,
+ * serving the built web app (or the web root given, for tests that deploy builds).
+ */
+export async function startServer(options: { webRoot?: string } = {}): Promise<RunningServer> {
   const binary = process.env.MORVANTILE_SERVER ?? join(ROOT, 'build/bin/morvantile-server');
-  const webRoot = process.env.MORVANTILE_WEB_ROOT ?? join(ROOT, 'web/app/dist');
+  const webRoot = options.webRoot ?? process.env.MORVANTILE_WEB_ROOT ?? join(ROOT, 'web/app/dist');
   const dataDir = mkdtempSync(join(tmpdir(), 'morvantile-e2e-'));
   const child: ChildProcess = spawn(binary, [
     '--listen', '127.0.0.1:0', '--data', dataDir, '--web-root', webRoot, '--admin-email', ADMIN_EMAIL,
