@@ -3,6 +3,7 @@
  * account the page shows; when that changed (sign-out, another account),
  * every registered cache is emptied before it answers.
  */
+import { onSessionEnded } from "../../lib/core/api/session-ended";
 import { shownAccountId } from "../../main/session/account-change-check";
 
 const clearers = new Set<() => void>();
@@ -25,3 +26,6 @@ export function checkAccount(): void {
 export function clearAccountCaches(): void {
   for (const clear of clearers) clear();
 }
+
+// A session that ends leaves nothing of its notes behind.
+onSessionEnded(clearAccountCaches);
