@@ -70,13 +70,13 @@ test.describe('notes tree', () => {
 
     await untitled.getByRole('button', { name: 'Options for Untitled' }).click();
     await page.getByRole('menuitem', { name: 'Rename' }).click();
-    const title = page.getByLabel('Note title');
+    const title = page.getByRole('tree').getByLabel('Note title');
     await title.fill('Taken');
     await title.press('Enter');
     await expect(page.getByText('A note named “Taken” already exists. Pick another title.')).toBeVisible();
-    await expect(page.getByLabel('Note title')).toHaveValue('Taken');
-    await page.getByLabel('Note title').fill('Plans');
-    await page.getByLabel('Note title').press('Enter');
+    await expect(page.getByRole('tree').getByLabel('Note title')).toHaveValue('Taken');
+    await page.getByRole('tree').getByLabel('Note title').fill('Plans');
+    await page.getByRole('tree').getByLabel('Note title').press('Enter');
     await expect(projects.getByRole('treeitem', { name: 'Plans' })).toBeVisible();
     await page.reload();
     await expect(page.getByRole('treeitem', { name: 'Plans' })).toBeVisible();

@@ -25,6 +25,8 @@ export function NotesTree(props: { account: Account }) {
   const state = createTreeState(() => props.account);
   const location = useLocation();
   const [menu, setMenu] = createSignal<MenuRequest | null>(null);
+  const [moveMenu, setMoveMenu] = createSignal<MenuRequest | null>(null);
+  const closer = (set: typeof setMenu) => (closing: MenuRequest | null) => set((current) => (current === closing ? null : current));
   let scroller: HTMLDivElement | undefined;
   let root: HTMLDivElement | undefined;
   const tree: TreeView = {
@@ -123,7 +125,8 @@ export function NotesTree(props: { account: Account }) {
             </Show>
           </Suspense>
         </ErrorBoundary>
-        <TreeMenu tree={tree} request={menu()} onClose={() => setMenu(null)} onMoveMenu={(request) => setMenu(request)} />
+        <TreeMenu tree={tree} request={menu()} onClose={closer(setMenu)} onMoveMenu={setMoveMenu} />
+        <TreeMenu tree={tree} request={moveMenu()} onClose={closer(setMoveMenu)} onMoveMenu={setMoveMenu} />
       </div>
     </TreeContext.Provider>
   );

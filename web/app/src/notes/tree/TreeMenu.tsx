@@ -8,7 +8,12 @@ import type { MenuRequest, TreeView } from './tree-state';
  * click, the menu key) or at the empty area. Closing it gives focus back to
  * the row it was opened for, unless a rename field took it.
  */
-export function TreeMenu(props: { tree: TreeView; request: MenuRequest | null; onClose: () => void; onMoveMenu: (request: MenuRequest) => void }) {
+export function TreeMenu(props: {
+  tree: TreeView;
+  request: MenuRequest | null;
+  onClose: (request: MenuRequest | null) => void;
+  onMoveMenu: (request: MenuRequest) => void;
+}) {
   const tree = props.tree;
   const request = () => props.request;
   const note = () => (request()?.kind === 'note' && request()?.id ? tree.notes().get(request()!.id!) : undefined);
@@ -22,20 +27,18 @@ export function TreeMenu(props: { tree: TreeView; request: MenuRequest | null; o
     const asFolder = tree.folders().get(id);
     return asFolder ? folderMoveTargets(asFolder, all) : [];
   };
+  let forRow: string | undefined;
+  /** Focus that comes back to the menu's anchor goes on to the row the menu was opened for. */
   const returnFocus = () => {
-    const id = request()?.id;
-    queueMicrotask(() => {
-      if (tree.renaming() || !id) return;
-      const row = document.querySelector<HTMLElement>(`[data-tree-row][data-id="${CSS.escape(id)}"]`);
-      row?.focus();
-    });
+    if (tree.renaming() || !forRow) return;
+    document.querySelector<HTMLElement>(`[data-tree-row][data-id="${CSS.escape(forRow)}"]`)?.focus();
   };
   const item = (label: string, run: () => void, danger = false) => (
     <DropdownMenu.Item class="menu-item" classList={{ 'menu-danger': danger }} onSelect={run}>{label}</DropdownMenu.Item>
   );
   const move = () => {
     const current = request()!;
-    queueMicrotask(() => props.onMoveMenu({ ...current, kind: 'move' }));
+    setTimeout(() => props.onMoveMenu({ ...current, kind: 'move' }), 0);
   };
   const rename = (kind: 'note' | 'folder') => {
     const id = request()!.id!;
@@ -44,21 +47,22 @@ export function TreeMenu(props: { tree: TreeView; request: MenuRequest | null; o
   return (
     <DropdownMenu
       open={request() !== null}
-      onOpenChange={(open) => !open && props.onClose()}
+      onOpenChange={(open) => !open && props.onClose(request())}
       getAnchorRect={() => {
         const anchor = request()?.anchor;
         return anchor ? { x: anchor.x, y: anchor.y, width: anchor.width, height: anchor.height } : undefined;
       }}
       placement="bottom-start"
     >
-      <DropdownMenu.Trigger as="span" class="tree-menu-anchor" tabIndex={-1} aria-hidden="true" />
+      <DropdownMenu.Trigger as="span" class="tree-menu-anchor" tabIndex={-1} aria-hidden="true" onFocus={returnFocus} />
       <DropdownMenu.Portal>
         <DropdownMenu.Content
           class="menu"
-          aria-label={request()?.kind === 'move' ? 'Move to' : undefined}
+          aria-labelledby={request()?.kind === 'move' ? 'tree-move-menu-title' : undefined}
+          onOpenAutoFocus={() => (forRow = request()?.id)}
           onCloseAutoFocus={(event) => {
             event.preventDefault();
-            returnFocus();
+            setTimeout(returnFocus, 0);
           }}
         >
           <Switch>
@@ -95,7 +99,7 @@ export function TreeMenu(props: { tree: TreeView; request: MenuRequest | null; o
             </Match>
             <Match when={request()?.kind === 'move'}>
               <DropdownMenu.Group>
-                <DropdownMenu.GroupLabel class="menu-hint">Move to</DropdownMenu.GroupLabel>
+                <DropdownMenu.GroupLabel class="menu-hint" id="tree-move-menu-title">Move to</DropdownMenu.GroupLabel>
                 <For each={moveTargets()}>
                   {(target) =>
                     item(moveLabel(target), () => {
