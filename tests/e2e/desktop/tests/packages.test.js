@@ -79,7 +79,7 @@ test('the server package installs the program, the web application, its settings
   assert.equal(modes['/usr/bin/morvantile-server'], '-rwxr-xr-x');
   assert.equal(modes['/usr/share/morvantile-server/web/index.html'], '-rw-r--r--', 'the server finds the web application beside its program');
   assert.equal(modes['/lib/systemd/system/morvantile-server.service'], '-rw-r--r--');
-  assert.equal(modes['/etc/default/morvantile-server'], '-rw-r--r--');
+  assert.equal(modes['/etc/default/morvantile-server'], '-rw-------', 'settings may hold the mail password: only root reads them');
   assert.equal(await readFile(path.join(tree, 'DEBIAN/conffiles'), 'utf8'), '/etc/default/morvantile-server\n', 'local settings survive upgrades');
   for (const script of ['postinst', 'prerm', 'postrm']) {
     await run('sh', ['-n', path.join(tree, 'DEBIAN', script)]);
