@@ -41,12 +41,12 @@ class FakeContainer extends EventTarget {
 
 describe('the browser update watcher', () => {
   let container: FakeContainer;
-  let reload: ReturnType<typeof vi.fn>;
+  let reload: ReturnType<typeof vi.fn<() => void>>;
 
   beforeEach(() => {
     vi.useFakeTimers();
     container = new FakeContainer();
-    reload = vi.fn();
+    reload = vi.fn<() => void>();
     Object.defineProperty(navigator, 'serviceWorker', { value: container, configurable: true });
   });
   afterEach(() => {
@@ -157,7 +157,7 @@ describe('the browser update watcher', () => {
     ['when the browser is idle, within 10 seconds', true, 0],
     ['after 3 seconds without idle callbacks', false, 3_000],
   ])('asks the active worker to precache the deferred files %s', async (_case, idle, delay) => {
-    const idleCallback = vi.fn((run: () => void) => run());
+    const idleCallback = vi.fn((run: () => void, _options?: IdleRequestOptions) => run());
     vi.stubGlobal('requestIdleCallback', idle ? idleCallback : undefined);
     await start();
     const active = container.registration.active!;
