@@ -5,30 +5,29 @@ import { join, resolve } from 'node:path';
 
 const ROOT = resolve(import.meta.dirname, '../../../..');
 
-export type RunningServer = { origin: string; dataDir: string; stop: () => Promise<void> };
+export type RunningServer = {
+  origin: string;
+  dataDir: string;
+  stop: () => Promise<void>;
+  /** Stops the process but keeps its data; the answered function starts it again on the same address. */
+  interrupt: () => Promise<() => Promise<void>>;
+};
 
 export const ADMIN_EMAIL = 'admin@example.test';
 
-/**
- * Starts the real API server on a free loopback port with a fresh data folder,
- * serving the built web app (or the web root given, for tests that deploy builds).
- */
-export async function startServer(options: { webRoot?: string } = {}): Promise<RunningServer> {
-  const binary = process.env.MORVANTILE_SERVER ?? join(ROOT, 'build/bin/morvantile-server');
-  const webRoot = options.webRoot ?? process.env.MORVANTILE_WEB_ROOT ?? join(ROOT, 'web/app/dist');
-  const dataDir = mkdtempSync(join(tmpdir(), 'morvantile-e2e-'));
-  const child: ChildProcess = spawn(binary, [
-    '--listen', '127.0.0.1:0', '--data', dataDir, '--web-root', webRoot, '--admin-email', ADMIN_EMAIL,
-  ], { stdio: ['ignore', 'pipe', 'pipe'] });
+type Launched = { child: ChildProcess; origin: string };
+
+function launch(binary: string, args: string[]): Promise<Launched> {
+  const child: ChildProcess = spawn(binary, args, { stdio: ['ignore', 'pipe', 'pipe'] });
   let log = '';
-  const origin = await new Promise<string>((resolveOrigin, reject) => {
+  return new Promise<Launched>((resolveLaunch, reject) => {
     const timer = setTimeout(() => reject(new Error(`server did not start:\n${log}`)), 15_000);
     const onData = (chunk: Buffer) => {
       log += chunk.toString();
       const found = /listening on (http:\/\/[\d.]+:\d+)/.exec(log);
       if (found) {
         clearTimeout(timer);
-        resolveOrigin(found[1]!);
+        resolveLaunch({ child, origin: found[1]! });
       }
     };
     child.stdout!.on('data', onData);
@@ -38,16 +37,38 @@ export async function startServer(options: { webRoot?: string } = {}): Promise<R
       reject(new Error(`server exited with ${code}:\n${log}`));
     });
   });
+}
+
+const ended = (child: ChildProcess) => new Promise<void>((done) => {
+  if (child.exitCode !== null || child.signalCode !== null) return done();
+  child.once('exit', () => done());
+  child.kill('SIGTERM');
+});
+
+/**
+ * Starts the real API server on a free loopback port with a fresh data folder,
+ * serving the built web app (or the web root given, for tests that deploy builds).
+ */
+export async function startServer(options: { webRoot?: string } = {}): Promise<RunningServer> {
+  const binary = process.env.MORVANTILE_SERVER ?? join(ROOT, 'build/bin/morvantile-server');
+  const webRoot = options.webRoot ?? process.env.MORVANTILE_WEB_ROOT ?? join(ROOT, 'web/app/dist');
+  const dataDir = mkdtempSync(join(tmpdir(), 'morvantile-e2e-'));
+  const args = (listen: string) => ['--listen', listen, '--data', dataDir, '--web-root', webRoot, '--admin-email', ADMIN_EMAIL];
+  let current = await launch(binary, args('127.0.0.1:0'));
+  const origin = current.origin;
   return {
     origin,
     dataDir,
-    stop: () => new Promise<void>((done) => {
-      child.once('exit', () => {
-        rmSync(dataDir, { recursive: true, force: true });
-        done();
-      });
-      child.kill('SIGTERM');
-    }),
+    stop: async () => {
+      await ended(current.child);
+      rmSync(dataDir, { recursive: true, force: true });
+    },
+    interrupt: async () => {
+      await ended(current.child);
+      return async () => {
+        current = await launch(binary, args(new URL(origin).host));
+      };
+    },
   };
 }
 
