@@ -1,5 +1,6 @@
 // The page's desktop shell component in the real window: an own link is
-// routed inside the page (no new page load), a same-origin link marked
+// routed inside the page (no new page load), so is an own address the shell
+// sends back as `navigate` from window.open, a same-origin link marked
 // external goes to the shell's navigation handler, which loads the entry page
 // again, and closing the window (the shell's `quitting`) runs the page's
 // pagehide listeners once before the program ends.
@@ -45,6 +46,16 @@ test('own links route inside the page, external ones load again, and quitting se
   await clickLink(driver, { href: '/notes' });
   await waitFor('the notes route', async () => (await pageState(driver)).path === '/notes');
   assert.deepEqual(await pageState(driver), { path: '/notes', sameDocument: true }, 'routed without a page load');
+
+  // A new window for an own address comes back from the shell as `navigate`.
+  const entries = await driver.executeScript('return history.length');
+  await driver.executeScript("window.open('/timers?from=window#top', '_blank')");
+  await waitFor('the navigate event routed in the page', async () => (await pageState(driver)).path === '/timers');
+  assert.deepEqual(
+    await driver.executeScript('return [location.search + location.hash, window.sameDocument === true, history.length]'),
+    ['?from=window#top', true, entries + 1],
+  );
+  assert.equal((await desktop.visibleWindows()).length, 1, 'no second window');
 
   await clickLink(driver, { href: '/docs', rel: 'external' });
   await waitFor('the entry page loaded again at /docs', async () => {

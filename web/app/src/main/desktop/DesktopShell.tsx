@@ -25,7 +25,7 @@ export default function DesktopShell() {
         // Without the subscription the page simply goes without that event.
         () => undefined,
       );
-    void subscribe(listenToShell<string>('navigate', (path) => navigate(path)));
+    void subscribe(listenToShell<unknown>('navigate', (path) => typeof path === 'string' && navigate(path)));
     void subscribe(listenToShell('quitting', () => dispatchPageHide()));
 
     onCleanup(() => {
