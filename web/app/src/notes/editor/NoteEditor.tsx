@@ -8,6 +8,7 @@ import type { Note } from '../note-caches/recent-notes';
 import type { AutosaveSnapshot } from './autosave-instance';
 import { fetchNote } from './note-read';
 import { holdNote, savesNeedLeaveConfirmation } from './note-saves';
+import { NoteChips } from './NoteChips';
 import { statusText, wordCount } from './status-text';
 import type { NoteEditorSettings } from './surface/editor-settings';
 import { NOTE_SURFACE_COMMANDS, type NoteSurfaceContext } from './surface/note-editor-commands';
@@ -36,7 +37,10 @@ export function NoteEditor(props: { note: Note; settings: NoteEditorSettings; se
   let surface: NoteSurface | undefined;
   let countsTimer: ReturnType<typeof setTimeout> | undefined;
 
+  const [shownNote, setShownNote] = createSignal(props.note);
   onCleanup(autosave.subscribe(setSnapshot));
+  onCleanup(handle.onSaved(setShownNote));
+  onCleanup(handle.onReload(setShownNote));
   onCleanup(handle.onTitleConflict((message) => {
     setTypedTitle(null);
     setTitleProblem(message);
@@ -159,6 +163,11 @@ export function NoteEditor(props: { note: Note; settings: NoteEditorSettings; se
         <Show when={titleProblem()}>
           <p id="note-title-problem" class="note-editor-problem" role="alert">{titleProblem()}</p>
         </Show>
+        <NoteChips
+          tags={snapshot().unsaved.tags ?? snapshot().lastSaved.tags ?? shownNote().tags}
+          tagColors={shownNote().tagColors}
+          aliases={snapshot().unsaved.aliases ?? snapshot().lastSaved.aliases ?? shownNote().aliases}
+        />
       </header>
       <Show when={snapshot().status === 'conflict'}>
         <div class="note-editor-conflict" role="alert">

@@ -111,6 +111,8 @@ export class HolderRegistry {
         options.fetchLatest,
       ),
     };
+    // A save's answer may carry changes of other writers (a body patch named a newer version).
+    instance.onSaved((note) => entry.reconciler.receive(note));
     instance.subscribe((snapshot) => {
       this.hooks.onSnapshot?.(noteId, snapshot);
       this.forgetWhenDone(noteId, entry);
