@@ -107,6 +107,25 @@ describe("holder registry", () => {
     expect(handle.autosave.snapshot().status).toBe("saved");
   });
 
+  it("waits for a composition to end before applying a merge", async () => {
+    const api = server(testNote({ body: BASE }));
+    const registry = new HolderRegistry();
+    const handle = registry.acquire("note-1", api.options());
+    const local = editor(BASE.replace("three", "THREE"));
+    handle.attachEditor(local.adapter);
+    handle.autosave.edit({ body: local.state.text });
+    handle.autosave.setComposing(true);
+    api.writeElsewhere(BASE.replace("one", "ONE"));
+    handle.receive(api.current());
+    await vi.advanceTimersByTimeAsync(5000);
+    expect(local.state.text).toBe(BASE.replace("three", "THREE"));
+    expect(api.sent).toHaveLength(0);
+    handle.autosave.setComposing(false);
+    await vi.advanceTimersByTimeAsync(600);
+    expect(local.state.text).toBe("ONE\n\ntwo\n\nTHREE\n");
+    expect(api.current().body).toBe("ONE\n\ntwo\n\nTHREE\n");
+  });
+
   it("holds the conflict with the newer note when both change the same line", async () => {
     const api = server(testNote({ body: BASE }));
     const registry = new HolderRegistry();
