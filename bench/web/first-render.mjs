@@ -81,18 +81,28 @@ try {
     // A fresh context each time: empty HTTP cache, as on a first visit.
     const context = await browser.newContext();
     await context.addCookies(cookies);
-    const page = await context.newPage();
-    await page.addInitScript(() => {
+    // Both pages report through the console: waiting in the page itself would
+    // run the driver's own script there while the page is still loading.
+    await context.addInitScript(() => {
+      new PerformanceObserver((entries, observer) => {
+        if (!entries.getEntriesByName('first-contentful-paint').length) return;
+        observer.disconnect();
+        console.debug('bench: first paint');
+      }).observe({ type: 'paint', buffered: true });
       new MutationObserver((_records, observer) => {
         const heading = document.querySelector('main h1');
         if (heading?.textContent === 'Modules') {
           window.__firstRender = performance.now();
           observer.disconnect();
+          console.debug('bench: first render');
         }
       }).observe(document, { subtree: true, childList: true, characterData: true });
     });
+    const signal = (page, text) => page.waitForEvent('console', { predicate: (message) => message.text() === text, timeout: 30000 });
+    const page = await context.newPage();
+    const rendered = signal(page, 'bench: first render');
     await page.goto(`${origin}/`);
-    await page.waitForFunction(() => window.__firstRender !== undefined);
+    await rendered;
     const measured = await page.evaluate(() => ({
       at: window.__firstRender,
       scripts: performance.getEntriesByType('resource')
@@ -107,8 +117,9 @@ try {
     scriptsBeforeRender = measured.scripts;
 
     const peer = await context.newPage();
+    const painted = signal(peer, 'bench: first paint');
     await peer.goto(`${origin}/static-peer.html`);
-    await peer.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0);
+    await painted;
     peerTimes.push(await peer.evaluate(() => performance.getEntriesByName('first-contentful-paint')[0].startTime));
     await context.close();
   }

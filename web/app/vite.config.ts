@@ -1,7 +1,10 @@
 import { defineConfig } from 'vite';
 import solid from 'vite-plugin-solid';
 import { bundledLicences } from './build-plugins/bundled-licences.ts';
+import { cheapLocaleCheck } from './build-plugins/cheap-locale-check.ts';
+import { firstRenderChunk } from './build-plugins/first-render-chunk.ts';
 import { preloadStartChunk } from './build-plugins/preload-start-chunk.ts';
+import { routeChunkMap } from './build-plugins/route-chunk-map.ts';
 import { serviceWorkerManifest } from './build-plugins/service-worker-manifest.ts';
 
 // The API origin the desktop program talks to. The API client reads it as
@@ -11,7 +14,15 @@ const webOrigin = (process.env.MORVANTILE_WEB_ORIGIN || 'http://127.0.0.1:8787')
 
 export default defineConfig({
   base: '/',
-  plugins: [solid(), bundledLicences(), preloadStartChunk('/src/main/start.tsx'), serviceWorkerManifest()],
+  plugins: [
+    solid(),
+    cheapLocaleCheck(),
+    bundledLicences(),
+    preloadStartChunk('/src/main/start.tsx'),
+    routeChunkMap('src/routes'),
+    firstRenderChunk({ entry: 'src/main/entry.ts', main: 'src/main/start.tsx', pages: ['src/routes/(app).tsx', 'src/routes/(app)/index.tsx'], routesFolder: 'src/routes' }),
+    serviceWorkerManifest(),
+  ],
   define: {
     'import.meta.env.MORVANTILE_WEB_ORIGIN': JSON.stringify(webOrigin),
     'import.meta.env.MORVANTILE_PUBLIC_SITE': JSON.stringify(process.env.MORVANTILE_PUBLIC_SITE ?? ''),

@@ -15,7 +15,8 @@ export function preloadStartChunk(moduleSuffix: string): Plugin {
         const bundle = context.bundle;
         if (!bundle) return [];
         const chunks = Object.values(bundle).filter((output) => output.type === 'chunk');
-        const start = chunks.find((chunk) => chunk.facadeModuleId?.endsWith(moduleSuffix));
+        // The chunk that holds the module, whether it is the chunk's entry or grouped into it.
+        const start = chunks.find((chunk) => chunk.moduleIds.some((id) => id.endsWith(moduleSuffix)));
         if (!start) throw new Error(`No chunk for ${moduleSuffix}`);
         const files = new Set<string>();
         const visit = (fileName: string) => {

@@ -1,6 +1,7 @@
 // The entry script: make sure Temporal exists, then load and start the application.
 // The desktop flag is read here, before any other application script runs.
 import './desktop-shell-flag';
+import { preloadRoute } from './routing/route-chunk-map';
 
 /**
  * When the application's own chunks cannot load (offline, or a deployment
@@ -28,6 +29,8 @@ function showBootFailure(error: unknown): void {
 }
 
 async function boot(): Promise<void> {
+  // The page's own chunks come down beside the main chunk rather than after it has run.
+  preloadRoute(document, location.pathname);
   if (!('Temporal' in globalThis)) await import('temporal-polyfill/global');
   const { start } = await import('./start');
   start();

@@ -1,7 +1,7 @@
 import { useLocation } from '@solidjs/router';
 import { createContext, createMemo, lazy, Show, useContext, type Component, type JSX } from 'solid-js';
 import { matchRoute } from './route-matcher';
-import { loadRouteModule, routeTable } from './route-modules';
+import { loadedRouteModule, loadRouteModule, routeTable } from './route-modules';
 import type { RouteNode } from './route-table';
 
 type CurrentRoute = {
@@ -16,7 +16,7 @@ const components = new Map<string, Component<{ children?: JSX.Element }>>();
 function componentOf(node: RouteNode) {
   let component = components.get(node.file);
   if (!component) {
-    component = lazy(() => loadRouteModule(node.file));
+    component = loadedRouteModule(node.file)?.default ?? lazy(() => loadRouteModule(node.file));
     components.set(node.file, component);
   }
   return component;

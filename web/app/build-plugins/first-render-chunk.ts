@@ -1,0 +1,67 @@
+import { resolve } from 'node:path';
+import type { Plugin } from 'vite';
+
+type ModuleGraph = { getModuleInfo(id: string): { importedIds: readonly string[] } | null };
+
+/** Every module that the given ones import, directly or through others, with themselves. */
+function staticClosure(graph: ModuleGraph, roots: string[]): Set<string> {
+  const seen = new Set<string>();
+  const pending = [...roots];
+  for (let id = pending.pop(); id !== undefined; id = pending.pop()) {
+    if (seen.has(id)) continue;
+    seen.add(id);
+    pending.push(...(graph.getModuleInfo(id)?.importedIds ?? []));
+  }
+  return seen;
+}
+
+/**
+ * Puts what the first signed-in page statically needs besides the main chunk
+ * (its layout, its page and their imports) into one chunk, instead of the
+ * couple of dozen small shared chunks the bundler would otherwise cut: the
+ * first render then waits for one more file, not for a queue of requests.
+ * Route modules stay chunks of their own, so every route still loads on
+ * demand, and the main chunk keeps all it holds.
+ */
+export function firstRenderChunk(options: { entry: string; main: string; pages: string[]; routesFolder: string }): Plugin {
+  return {
+    name: 'morvantile-first-render-chunk',
+    apply: 'build',
+    config(config) {
+      const root = resolve(config.root ?? process.cwd());
+      const entry = resolve(root, options.entry);
+      const main = resolve(root, options.main);
+      const pages = options.pages.map((page) => resolve(root, page));
+      const routes = `${resolve(root, options.routesFolder)}/`;
+      let groups: Map<string, string> | undefined;
+      const groupOf = (id: string, graph: ModuleGraph) => {
+        if (!groups) {
+          groups = new Map();
+          // What the entry script itself imports stays in it, ahead of the main chunk.
+          const entryModules = staticClosure(graph, [entry]);
+          const mainModules = staticClosure(graph, [main]);
+          for (const member of mainModules) if (!entryModules.has(member)) groups.set(member, 'start');
+          for (const member of staticClosure(graph, pages)) {
+            if (!mainModules.has(member) && !entryModules.has(member) && !member.startsWith(routes)) groups.set(member, 'first-render');
+          }
+        }
+        return groups.get(id) ?? null;
+      };
+      return {
+        build: {
+          rolldownOptions: {
+            output: {
+              codeSplitting: {
+                groups: [{
+                  name: groupOf,
+                  // The main chunk's modules stay where they are.
+                  includeDependenciesRecursively: false,
+                }],
+              },
+            },
+          },
+        },
+      };
+    },
+  };
+}
