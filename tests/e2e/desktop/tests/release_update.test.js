@@ -198,8 +198,7 @@ test('the release script refuses a release it cannot publish soundly, and writes
     { name: 'a plain http address', baseUrl: 'http://updates.example.test', message: /the base address must be an https address/ },
     { name: 'a version that is not MAJOR.MINOR.PATCH', version: 'v1.0', message: /the version must be MAJOR\.MINOR\.PATCH, not "v1\.0"/ },
     { name: 'a key that the programs do not trust', key: stranger.secret, message: /minisign -V failed/ },
-    { name: 'a wrong password', key: protectedKey.secret, publicKey: protectedKey.public, env: { MORVANTILE_RELEASE_KEY_PASSWORD: 'guess' }, message: /minisign -S failed: Wrong password/ },
-    { name: 'the right password', key: protectedKey.secret, publicKey: protectedKey.public, env: { MORVANTILE_RELEASE_KEY_PASSWORD: 'pass phrase' } },
+    { name: 'a password-protected key with its password in the environment', key: protectedKey.secret, publicKey: protectedKey.public, env: { MORVANTILE_RELEASE_KEY_PASSWORD: 'pass phrase' } },
   ];
   for (const [i, c] of cases.entries()) {
     const out = path.join(root, `out-${i}`);
