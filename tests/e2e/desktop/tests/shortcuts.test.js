@@ -1,7 +1,8 @@
 // Keyboard shortcuts in the desktop window: the application commands answer
 // their default keys as real key presses through WebKitWebDriver, a shortcut
 // rebound on the shortcuts page takes over from the old one (after a reload
-// too), and the page refuses to record a key that the window keeps.
+// too), typing in a field never runs a command, and the page refuses to
+// record a key that the window keeps.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import wd from 'selenium-webdriver';
@@ -144,6 +145,23 @@ test('application shortcuts in the window: default keys, a rebinding, and a key 
       await driver.get(desktop.appUrl('/account/shortcuts'));
       await signedIn();
     }
+  });
+
+  await t.test('typing in the shortcut search never runs a command, and a slip still finds the command', async () => {
+    const search = await driver.findElement(wd.By.css('input[type=search]'));
+    await search.click();
+    await press(driver, 'g', 'n', '?');
+    assert.equal(await search.getAttribute('value'), 'gn?');
+    assert.equal(await pathname(driver), '/account/shortcuts');
+    assert.equal(await dialogOpen(driver, 'Change shortcuts'), false);
+    // Emptied by keys, as a user would, so that the page hears the input.
+    const empty = () => search.sendKeys(Key.chord(Key.CONTROL, 'a'), Key.BACK_SPACE);
+    await empty();
+    await search.sendKeys('go notse');
+    const listed = () => driver.executeScript('return [...document.querySelectorAll("[data-command]")].map((row) => row.dataset.command)');
+    await waitFor('only Go to Notes listed', async () => JSON.stringify(await listed()) === '["app.go.notes"]', { timeoutMs: 10000 });
+    await empty();
+    await waitFor('every command listed again', async () => (await listed()).length > 20, { timeoutMs: 10000 });
   });
 
   await t.test('Ctrl+W is refused on the shortcuts page and leaves the window open', async () => {
