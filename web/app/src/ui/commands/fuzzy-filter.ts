@@ -84,8 +84,11 @@ function scoreQueryWord(query: string, primary: PreparedSide, extra: PreparedSid
   const scores = queryWordScores(query);
   const pattern = query.length <= PATTERN_LIMIT && allowance(query.length) > 0 ? new DistancePattern(query) : null;
   const runsTogether = query.length >= 4;
+  // With many candidates left, one search of the whole list finds every run that holds the word;
+  // with few, each candidate that needs it is searched on its own.
+  const searchWholeList = runsTogether && count * 16 >= primary.runs.length;
   const stamp = ++runStamp;
-  if (runsTogether) {
+  if (searchWholeList) {
     markRuns(primary, query, primaryRuns, stamp);
     markRuns(extra, query, extraRuns, stamp);
   }
@@ -104,7 +107,8 @@ function scoreQueryWord(query: string, primary: PreparedSide, extra: PreparedSid
         if (best === 100) return best;
       }
     }
-    return best < 55 && runsTogether && runs[entry] === stamp ? 55 : best;
+    if (best >= 55 || !runsTogether) return best;
+    return (searchWholeList ? runs[entry] === stamp : side.runs[entry]!.includes(query)) ? 55 : best;
   };
   let kept = 0;
   try {

@@ -49,11 +49,12 @@ function prepareText(text: string): PreparedText {
 
 /**
  * One side (primary or extra) of every entry of a list: entry i has the word
- * numbers `words[starts[i]]` up to `words[starts[i + 1]]`, and its words run
- * together at `joined[joinedStarts[i]]`, each entry's run followed by a space
- * (which no word contains) so that a search never crosses two entries.
+ * numbers `words[starts[i]]` up to `words[starts[i + 1]]` and its words run
+ * together in `runs[i]`. All runs also stand in one text, `joined`, entry i's
+ * at `joinedStarts[i]` and each followed by a space (which no word contains),
+ * so that one search of the whole list never crosses two entries.
  */
-export type PreparedSide = { words: Int32Array; starts: Int32Array; joined: string; joinedStarts: Int32Array };
+export type PreparedSide = { words: Int32Array; starts: Int32Array; runs: string[]; joined: string; joinedStarts: Int32Array };
 
 export type PreparedList = {
   primaries: string[];
@@ -85,7 +86,7 @@ function prepareSide(texts: readonly (readonly string[])[]): PreparedSide {
     }
     runs.push(parts.length === 1 ? parts[0]!.joined : parts.map((part) => part.joined).join(''));
   });
-  return { words, starts, joined: runs.join(' ') + ' ', joinedStarts };
+  return { words, starts, runs, joined: runs.join(' ') + ' ', joinedStarts };
 }
 
 const NO_TEXTS: readonly string[] = [];
