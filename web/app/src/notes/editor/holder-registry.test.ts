@@ -142,6 +142,22 @@ describe("holder registry", () => {
     expect(local.state.text).toContain("mine");
   });
 
+  it.each([
+    { name: "a title changed on both sides holds the conflict", mine: "Mine", theirs: "Theirs", status: "conflict" },
+    { name: "a title changed only elsewhere is taken in", mine: undefined, theirs: "Theirs", status: "saved" },
+    { name: "the same new title on both sides is no conflict", mine: "Same", theirs: "Same", status: "dirty" },
+  ])("$name", async ({ mine, theirs, status }) => {
+    const api = server(testNote({ body: BASE }));
+    const registry = new HolderRegistry();
+    const handle = registry.acquire("note-1", api.options());
+    handle.autosave.setComposing(true);
+    if (mine !== undefined) handle.autosave.edit({ title: mine });
+    handle.receive({ ...api.current(), title: theirs, version: 2 });
+    handle.autosave.setComposing(false);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(handle.autosave.snapshot()).toMatchObject({ status, lastSaved: { title: theirs } });
+  });
+
   it("holds the conflict without a note when every latest-version fetch fails", async () => {
     const api = server(testNote({ body: BASE }));
     const fetchLatest = vi.fn(async (): Promise<Note> => { throw new Error("offline"); });
