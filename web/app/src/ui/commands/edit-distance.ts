@@ -10,8 +10,9 @@ let rowPrevious = new Int32Array(64);
 let rowCurrent = new Int32Array(64);
 
 /**
- * Edit distance between a and the first bLength characters of b; gives up
- * (returns limit + 1) once the limit is passed.
+ * Edit distance between a and the first bLength characters of b. Gives up
+ * with limit + 1 as soon as no alignment can stay within the limit; a
+ * distance it does finish may still be above the limit.
  */
 export function editDistance(a: string, b: string, limit: number, bLength = b.length): number {
   if (Math.abs(a.length - bLength) > limit) return limit + 1;
