@@ -23,6 +23,7 @@ test('typing while the server is stopped retries, then saves everything once it 
     await restart();
   }
 
-  await expect(saveStatus(page)).toHaveText('Saved', { timeout: 20_000 });
+  // The next attempt may wait out a back-off of up to 15 seconds.
+  await expect(saveStatus(page)).toHaveText('Saved', { timeout: 35_000 });
   expect((await storedNote(page, note.id)).body).toBe('Before during the outage\nmore while it is down\n');
 });
