@@ -39,6 +39,13 @@ def sign_in():
         sys.exit("bench/notes: sign-in failed")
 
 
+# Every note is made from the first one, so each carries a page of Markdown and
+# three tags, as a kept note does; an empty note would hide what bodies and tags
+# cost the listings.
+BODY = "\n".join(f"- point {line}: what was said, what to do next, and who does it." for line in range(30))
+TAGS = ["study", "work", "draft"]
+
+
 def seed():
     """100 top-level folders with 9 subfolders each; 10 notes in every folder."""
     folders = []
@@ -48,9 +55,11 @@ def seed():
         for sub in range(9):
             _, child = call("POST", "/api/note-folders", {"name": f"Topic {top:03}-{sub}", "parentId": parent["id"]})
             folders.append(child["id"])
+    _, first = call("POST", "/api/notes", {"folderId": folders[0], "title": "Note 0000-0"})
+    call("PATCH", f"/api/notes/{first['id']}", {"version": first["version"], "body": BODY, "tags": TAGS})
     for index, folder in enumerate(folders):
-        for n in range(10):
-            call("POST", "/api/notes", {"folderId": folder, "title": f"Note {index:04}-{n}"})
+        for n in range(1 if index == 0 else 0, 10):
+            call("POST", "/api/notes", {"folderId": folder, "title": f"Note {index:04}-{n}", "templateId": first["id"]})
     return folders
 
 
@@ -78,7 +87,8 @@ runs = [
     ("children expanded (area)", f"/api/notes/children/expanded?folderId={folders[0]}&order=name_asc&foldersFirst=true&limit=100", 40.0),
     ("tree snapshot", "/api/notes/tree", 250.0),
 ]
-print(f"{rounds} requests each, one connection, loopback, SQLite")
+engine = "PostgreSQL" if os.environ.get("MORVANTILE_DATABASE", "").startswith("postgres") else "SQLite"
+print(f"{rounds} requests each, one connection, loopback, {engine}")
 print(f"{'run':28} {'p50 ms':>8} {'p99 ms':>8} {'budget ms':>10} {'p50 / me':>9}")
 print(f"{'GET /api/iam/me (peer)':28} {peer[0]:8.2f} {peer[1]:8.2f} {'':>10} {1.0:9.2f}")
 for name, path, budget in runs:

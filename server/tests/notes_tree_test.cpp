@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace morvantile::testing {
@@ -84,6 +85,44 @@ TEST(NotesTree, SnapshotAndListingsLeaveTheTrashOut) {
                                     {"aliases", {"Roadmap"}}, {"tags", {"todo"}}, {"createdAt", plan["createdAt"]},
                                     {"updatedAt", plan["updatedAt"]}}));
   EXPECT_EQ(labels(listing(*ann, "folderId=" + work)), std::vector<std::string>{"Plan"});
+}
+
+// Each summary is the note's own record cut to the summary's members, with
+// its tags in the note's order, nothing of another account or of the trash,
+// and text escaped exactly as the JSON library writes it.
+TEST(NotesTree, SnapshotSummariesMatchTheNotes) {
+  TestServer server;
+  auto ann = signed_in_browser(server, "ann@example.com");
+  auto bob = signed_in_browser(server, "bob@example.com");
+  const std::string work = make_folder(*ann, "Work \"2026\"")["id"];
+  std::vector<json> live;
+  auto tricky = make_note(*ann, "Say \"hi\" \\ then\ttab, ünïcödé 🙂\u0001", work);
+  live.push_back(expect_status(save(*ann, tricky, {{"tags", {"zeta", "alpha", "mid"}}, {"aliases", {"A \"one\"", "B"}}}), 200));
+  live.push_back(expect_status(save(*ann, make_note(*ann, "Plain"), {{"tags", {"alpha"}}}), 200));
+  live.push_back(make_note(*ann, "Bare", work));
+  // Tags given again in another order keep the newer order.
+  auto reordered = expect_status(save(*ann, make_note(*ann, "Reordered"), {{"tags", {"mid", "zeta"}}}), 200);
+  live.push_back(expect_status(save(*ann, reordered, {{"tags", {"zeta", "mid"}}}), 200));
+  auto trashed = expect_status(save(*ann, make_note(*ann, "Trashed", work), {{"tags", {"zeta", "alpha"}}}), 200);
+  ASSERT_EQ(ann->del("/api/notes/" + trashed["id"].get<std::string>()).status, 204);
+  expect_status(save(*bob, make_note(*bob, "Plain"), {{"tags", {"alpha", "bobs"}}}), 200);
+
+  auto answer = ann->get("/api/notes/tree");
+  ASSERT_EQ(answer.status, 200);
+  EXPECT_EQ(nlohmann::ordered_json::parse(answer.body).dump(), answer.body);
+  auto tree = answer.json();
+  EXPECT_EQ(tree["folders"], json::array({{{"id", work}, {"name", "Work \"2026\""}, {"parentId", nullptr}}}));
+
+  std::sort(live.begin(), live.end(), [](const json& a, const json& b) { return a["id"] < b["id"]; });
+  json expected = json::array();
+  for (const auto& note : live) {
+    const auto stored = expect_status(ann->get("/api/notes/" + note["id"].get<std::string>()), 200);
+    json summary;
+    for (const char* member : {"id", "title", "folderId", "version", "aliases", "tags", "createdAt", "updatedAt"})
+      summary[member] = stored[member];
+    expected.push_back(summary);
+  }
+  EXPECT_EQ(tree["notes"], expected);
 }
 
 TEST(NotesTree, ExpandedListingsOpenChainsOfSingleFolders) {

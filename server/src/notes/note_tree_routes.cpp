@@ -4,6 +4,7 @@
 #include "notes/folder_listing.hpp"
 #include "notes/note_records.hpp"
 #include "notes/note_routes.hpp"
+#include "notes/tree_snapshot.hpp"
 
 #include <deque>
 
@@ -18,41 +19,10 @@ using nlohmann::json;
 // How many levels below the asked folder an expanded listing reaches.
 constexpr int max_expanded_levels = 8;
 
-// Text of a JSON string or null.
-std::string json_text(const std::optional<std::string>& text) { return text ? json(*text).dump() : "null"; }
-
-// The snapshot is written as text directly: for tens of thousands of notes a
-// JSON document tree costs several times more than the answer itself.
 Response tree(store::Store& store, Request& request) {
   return Response::bytes("application/json", store.read([&](store::Tx& tx) {
     store::AccountScope scope(tx, request.account());
-    std::string out = "{\"folders\":[";
-    bool first = true;
-    for (const auto& row : scope.query("SELECT id, name, parent_id FROM note_folders "
-                                       "WHERE account_id = :account AND deleted_at IS NULL ORDER BY id")) {
-      out += first ? "" : ",";
-      first = false;
-      out += "{\"id\":" + json_text(row.text("id")) + ",\"name\":" + json_text(row.text("name")) +
-             ",\"parentId\":" + json_text(row.optional_text("parent_id")) + "}";
-    }
-    out += "],\"notes\":[";
-    auto tags = tags_of_notes(scope, "n.deleted_at IS NULL");
-    first = true;
-    for (const auto& row : scope.query("SELECT id, title, folder_id, version, aliases, created_at, updated_at "
-                                       "FROM notes WHERE account_id = :account AND deleted_at IS NULL ORDER BY id")) {
-      json names = json::array();
-      if (auto found = tags.find(row.text("id")); found != tags.end())
-        for (const auto& tag : found->second) names.push_back(tag.name);
-      out += first ? "" : ",";
-      first = false;
-      // Aliases are stored as a JSON list already.
-      out += "{\"id\":" + json_text(row.text("id")) + ",\"title\":" + json_text(row.text("title")) +
-             ",\"folderId\":" + json_text(row.optional_text("folder_id")) +
-             ",\"version\":" + std::to_string(row.integer("version")) + ",\"aliases\":" + row.text("aliases") +
-             ",\"tags\":" + names.dump() + ",\"createdAt\":" + json_text(row.text("created_at")) +
-             ",\"updatedAt\":" + json_text(row.text("updated_at")) + "}";
-    }
-    return out + "]}";
+    return tree_snapshot(scope);
   }));
 }
 

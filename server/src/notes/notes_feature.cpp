@@ -60,7 +60,27 @@ CREATE TABLE note_tag_links (
   PRIMARY KEY (note_id, tag_id)
 );
 CREATE INDEX note_tag_links_tag ON note_tag_links (tag_id);
-)sql")};
+)sql"),
+          // The tree snapshot reads every live folder and note of an account in id
+          // order. On SQLite the note index carries every summary column, so the
+          // read never reaches the table rows and the bodies stored in them (the
+          // filtered column is in the index too, or SQLite would read the rows for it).
+          // PostgreSQL keeps long values out of the rows already and refuses index
+          // entries over a third of a page, which aliases could pass: its note
+          // index holds the order alone.
+          store::Migration{"notes", 2, "indexes for the tree snapshot", [](store::Tx& tx) {
+            tx.exec_script(R"sql(
+CREATE INDEX note_folders_live ON note_folders (account_id, id, parent_id, name, deleted_at)
+  WHERE deleted_at IS NULL;
+-- The snapshot reads the tags of all notes by walking the account's tags.
+DROP INDEX note_tag_links_tag;
+CREATE INDEX note_tag_links_tag ON note_tag_links (tag_id, note_id, position);
+)sql");
+            tx.exec_script(tx.engine() == store::Engine::sqlite
+                               ? "CREATE INDEX notes_live_summary ON notes (account_id, id, title, folder_id, version, "
+                                 "aliases, created_at, updated_at, deleted_at) WHERE deleted_at IS NULL;"
+                               : "CREATE INDEX notes_live_summary ON notes (account_id, id) WHERE deleted_at IS NULL;");
+          }}};
 }
 
 void install_notes(app::AppContext& app) {
