@@ -1,20 +1,20 @@
-import Apple from 'lucide-solid/icons/apple';
-import BookOpen from 'lucide-solid/icons/book-open';
-import CalendarDays from 'lucide-solid/icons/calendar-days';
-import ChartLine from 'lucide-solid/icons/chart-line';
-import Dumbbell from 'lucide-solid/icons/dumbbell';
-import Files from 'lucide-solid/icons/files';
-import FolderKanban from 'lucide-solid/icons/folder-kanban';
-import House from 'lucide-solid/icons/house';
-import Layers from 'lucide-solid/icons/layers';
-import MessageSquareWarning from 'lucide-solid/icons/message-square-exclamation-point';
-import MessagesSquare from 'lucide-solid/icons/messages-square';
-import NotebookPen from 'lucide-solid/icons/notebook-pen';
-import Shapes from 'lucide-solid/icons/shapes';
-import Target from 'lucide-solid/icons/target';
-import Timer from 'lucide-solid/icons/timer';
-import Vote from 'lucide-solid/icons/vote';
-import { Dynamic } from 'solid-js/web';
+import * as Apple from 'lucide-solid/icons/apple';
+import * as BookOpen from 'lucide-solid/icons/book-open';
+import * as CalendarDays from 'lucide-solid/icons/calendar-days';
+import * as ChartLine from 'lucide-solid/icons/chart-line';
+import * as Dumbbell from 'lucide-solid/icons/dumbbell';
+import * as Files from 'lucide-solid/icons/files';
+import * as FolderKanban from 'lucide-solid/icons/folder-kanban';
+import * as House from 'lucide-solid/icons/house';
+import * as Layers from 'lucide-solid/icons/layers';
+import * as MessageSquareWarning from 'lucide-solid/icons/message-square-exclamation-point';
+import * as MessagesSquare from 'lucide-solid/icons/messages-square';
+import * as NotebookPen from 'lucide-solid/icons/notebook-pen';
+import * as Shapes from 'lucide-solid/icons/shapes';
+import * as Target from 'lucide-solid/icons/target';
+import * as Timer from 'lucide-solid/icons/timer';
+import * as Vote from 'lucide-solid/icons/vote';
+import { iconDataOf, IconCopy } from './icon-copy';
 
 const ICONS = {
   home: House, chats: MessagesSquare, projects: FolderKanban, notes: NotebookPen, files: Files,
@@ -24,5 +24,5 @@ const ICONS = {
 
 /** The icon of an app-list entry by its icon name. */
 export function AppIcon(props: { name: string; size?: number }) {
-  return <Dynamic component={ICONS[props.name as keyof typeof ICONS] ?? House} size={props.size ?? 18} aria-hidden="true" />;
+  return <IconCopy icon={iconDataOf(ICONS[props.name as keyof typeof ICONS] ?? House)} size={props.size ?? 18} />;
 }

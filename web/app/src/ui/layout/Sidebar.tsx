@@ -1,21 +1,21 @@
 import { DropdownMenu } from '@kobalte/core/dropdown-menu';
 import { useLocation, useNavigate } from '@solidjs/router';
-import BookOpen from 'lucide-solid/icons/book-open';
-import Monitor from 'lucide-solid/icons/monitor';
-import Moon from 'lucide-solid/icons/moon';
-import PanelLeftClose from 'lucide-solid/icons/panel-left-close';
-import PanelLeftOpen from 'lucide-solid/icons/panel-left-open';
-import Settings from 'lucide-solid/icons/settings';
-import Shield from 'lucide-solid/icons/shield';
-import Sun from 'lucide-solid/icons/sun';
-import UserIcon from 'lucide-solid/icons/user';
+import * as BookOpen from 'lucide-solid/icons/book-open';
+import * as Monitor from 'lucide-solid/icons/monitor';
+import * as Moon from 'lucide-solid/icons/moon';
+import * as PanelLeftClose from 'lucide-solid/icons/panel-left-close';
+import * as PanelLeftOpen from 'lucide-solid/icons/panel-left-open';
+import * as Settings from 'lucide-solid/icons/settings';
+import * as Shield from 'lucide-solid/icons/shield';
+import * as Sun from 'lucide-solid/icons/sun';
+import * as UserIcon from 'lucide-solid/icons/user';
 import { createSignal, Show } from 'solid-js';
-import { Dynamic } from 'solid-js/web';
 import { canAdminister, type Account } from '../../main/session/account';
 import { changeSettings, shownSettings } from '../../main/session/signed-in-account';
 import { signOut } from '../../main/session/sign-out';
 import { errorText } from '../../lib/core/api/error-text';
 import { toastRegion } from '../../lib/core/toasts/toast-store';
+import { iconDataOf, IconCopy } from '../icons/icon-copy';
 import { Mark } from '../icons/Mark';
 import { Button } from '../page/Button';
 import { nextThemePreference, themeButtonLabel } from '../theme/theme-preference';
@@ -33,7 +33,7 @@ function ThemeButton(props: { withText?: boolean }) {
   const cycle = () => theme.setPreference(nextThemePreference(theme.preference()));
   return (
     <Button variant="ghost" size={props.withText ? 'md' : 'icon'} label={label()} onClick={cycle} class="sidebar-button">
-      <Dynamic component={THEME_ICONS[theme.preference()]} size={18} aria-hidden="true" />
+      <IconCopy icon={iconDataOf(THEME_ICONS[theme.preference()])} size={18} />
       <Show when={props.withText}><span class="nav-label">Theme</span></Show>
     </Button>
   );
@@ -68,23 +68,23 @@ export function Sidebar(props: { account: Account }) {
       <div class="sidebar-end">
         <Show when={admin()}>
           <nav aria-label="Admin">
-            <NavLink href="/admin" class="nav-link" title="Admin"><Shield size={18} aria-hidden="true" /><span class="nav-label">Admin</span></NavLink>
+            <NavLink href="/admin" class="nav-link" title="Admin"><IconCopy icon={iconDataOf(Shield)} size={18} /><span class="nav-label">Admin</span></NavLink>
           </nav>
         </Show>
         <NavLink href="/account" class="nav-link" title={props.account.email} aria-label={`Account (${props.account.email})`}>
-          <UserIcon size={18} aria-hidden="true" /><span class="nav-label">Account</span>
+          <IconCopy icon={iconDataOf(UserIcon)} size={18} /><span class="nav-label">Account</span>
         </NavLink>
-        <NavLink href="/account/settings" class="nav-link" title="Settings"><Settings size={18} aria-hidden="true" /><span class="nav-label">Settings</span></NavLink>
-        <NavLink href={docsPathFor(location.pathname)} class="nav-link" title="Docs"><BookOpen size={18} aria-hidden="true" /><span class="nav-label">Docs</span></NavLink>
+        <NavLink href="/account/settings" class="nav-link" title="Settings"><IconCopy icon={iconDataOf(Settings)} size={18} /><span class="nav-label">Settings</span></NavLink>
+        <NavLink href={docsPathFor(location.pathname)} class="nav-link" title="Docs"><IconCopy icon={iconDataOf(BookOpen)} size={18} /><span class="nav-label">Docs</span></NavLink>
         <ThemeButton withText />
         <Button variant="ghost" size="md" class="sidebar-button" label={collapsed() ? 'Expand navigation' : 'Collapse navigation'} onClick={() => setCollapsed(!collapsed())}>
-          <Show when={collapsed()} fallback={<PanelLeftClose size={18} aria-hidden="true" />}><PanelLeftOpen size={18} aria-hidden="true" /></Show>
+          <Show when={collapsed()} fallback={<IconCopy icon={iconDataOf(PanelLeftClose)} size={18} />}><IconCopy icon={iconDataOf(PanelLeftOpen)} size={18} /></Show>
           <span class="nav-label">{collapsed() ? 'Expand' : 'Collapse'}</span>
         </Button>
       </div>
       <DropdownMenu>
         <DropdownMenu.Trigger class="more-menu-trigger nav-link" aria-label="Account and more" data-active={moreActive() ? '' : undefined}>
-          <UserIcon size={20} aria-hidden="true" />
+          <IconCopy icon={iconDataOf(UserIcon)} size={20} />
         </DropdownMenu.Trigger>
         <DropdownMenu.Portal>
           <DropdownMenu.Content class="menu">

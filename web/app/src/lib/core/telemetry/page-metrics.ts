@@ -1,4 +1,4 @@
-import { onCLS, onFCP, onINP, onLCP, onTTFB, type Metric } from "web-vitals";
+import type { Metric } from "web-vitals";
 import { currentRoute } from "./current-route";
 import { queueEvent } from "./telemetry-queue";
 
@@ -12,14 +12,47 @@ function keep(name: MetricName) {
   };
 }
 
-/** Starts measuring the page metrics of this page load (every load is sampled). */
+/** At the latest this long after boot the metrics library loads even if no page has shown. */
+const LOAD_METRICS_WITHIN_MS = 10_000;
+
+/**
+ * Calls `then` once the first page shows (every page has a heading), the page
+ * is hidden, or the time limit passes, whichever comes first.
+ */
+function afterFirstPage(then: () => void): void {
+  let done = false;
+  const finish = () => {
+    if (done) return;
+    done = true;
+    observer.disconnect();
+    clearTimeout(timer);
+    document.removeEventListener("visibilitychange", finish);
+    then();
+  };
+  const observer = new MutationObserver(() => {
+    if (document.querySelector("h1")) finish();
+  });
+  const timer = setTimeout(finish, LOAD_METRICS_WITHIN_MS);
+  document.addEventListener("visibilitychange", finish);
+  if (document.querySelector("h1")) finish();
+  else observer.observe(document.documentElement, { childList: true, subtree: true });
+}
+
+/**
+ * Starts measuring the page metrics of this page load (every load is sampled).
+ * The metrics library loads once the first page shows, off the way of its
+ * render; it reads the browser's buffered entries, so nothing earlier is lost.
+ */
 export function measurePageMetrics(): void {
-  const options = { reportAllChanges: true };
-  onLCP(keep("lcp"), options);
-  onINP(keep("inp"), options);
-  onCLS(keep("cls"), options);
-  onFCP(keep("fcp"), options);
-  onTTFB(keep("ttfb"), options);
+  afterFirstPage(() =>
+    void import("web-vitals").then(({ onCLS, onFCP, onINP, onLCP, onTTFB }) => {
+      const options = { reportAllChanges: true };
+      onLCP(keep("lcp"), options);
+      onINP(keep("inp"), options);
+      onCLS(keep("cls"), options);
+      onFCP(keep("fcp"), options);
+      onTTFB(keep("ttfb"), options);
+    }, () => undefined));
 }
 
 /** Queues the measured metrics once per page load, when at least one was measured. */

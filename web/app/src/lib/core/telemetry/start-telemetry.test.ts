@@ -18,12 +18,18 @@ beforeEach(() => {
 });
 afterEach(() => vi.useRealTimers());
 
-async function startPage() {
+async function startPage({ pageShown = true } = {}) {
   const fetchMock = vi.fn(async (_url: string, _init: RequestInit) => new Response(null, { status: 204 }));
   vi.stubGlobal("fetch", fetchMock);
   vi.stubGlobal("navigator", { ...navigator, sendBeacon: () => false });
   const { startTelemetry } = await import("./start-telemetry");
+  document.body.innerHTML = "";
   startTelemetry();
+  if (pageShown) {
+    // The metrics library is loaded once the first page shows its heading.
+    document.body.innerHTML = "<h1>Page</h1>";
+    await vi.waitFor(() => expect(reporters.ttfb).toBeDefined());
+  }
   const sent = () => fetchMock.mock.calls.map(([, init]) => JSON.parse(init.body as string));
   return { sent };
 }
@@ -45,6 +51,14 @@ describe("page metrics", () => {
     const events = sent().flatMap((batch) => batch.events);
     expect(events).toMatchObject([{ name: "web_vitals_measured", props: { lcp: 1235, cls: 0.1235, ttfb: 80 } }]);
     expect(Object.keys(events[0].props).sort()).toEqual(["cls", "lcp", "ttfb"]);
+  });
+
+  it("wait for the first page before the metrics library loads, and stop waiting when the page is hidden", async () => {
+    await startPage({ pageShown: false });
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(reporters.lcp).toBeUndefined();
+    hide();
+    await vi.waitFor(() => expect(reporters.lcp).toBeDefined());
   });
 
   it("are not sent when none was measured", async () => {
