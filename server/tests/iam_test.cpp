@@ -184,6 +184,14 @@ TEST(SignIn, LimitsLinksPerAddressAndPerClient) {
   EXPECT_EQ(browser->post("/api/iam/magic-link", {{"email", "someone.new@example.com"}}).status, 429);
 }
 
+TEST(SignIn, LinksPerClientIsASetting) {
+  TestServer server({.args = {"--sign-in-links-per-client", "2"}});
+  auto browser = browser_client(server);
+  for (const char* email : {"a@example.com", "b@example.com"})
+    ASSERT_EQ(browser->post("/api/iam/magic-link", {{"email", email}}).status, 204) << email;
+  EXPECT_EQ(browser->post("/api/iam/magic-link", {{"email", "c@example.com"}}).status, 429);
+}
+
 TEST(Sessions, EveryPrivateOperationNeedsOne) {
   TestServer server;
   auto anonymous = browser_client(server);

@@ -25,6 +25,8 @@ const Flag flags[] = {
     {"admin-email", "MORVANTILE_ADMIN_EMAIL", "account e-mail that may administer; repeat or separate with commas"},
     {"threads", "MORVANTILE_THREADS", "worker threads running requests (default: twice the CPUs, 4 to 32)"},
     {"request-timeout", "MORVANTILE_REQUEST_TIMEOUT", "seconds a client has to send a whole request (default 30)"},
+    {"sign-in-links-per-client", "MORVANTILE_SIGN_IN_LINKS_PER_CLIENT",
+     "sign-in links one client address may ask for in 15 minutes (default 30; raise it for many people behind one address)"},
 };
 
 const Flag* find_flag(std::string_view name) {
@@ -184,6 +186,8 @@ ParseResult parse_config(const std::vector<std::string>& args, const Environment
                                        : static_cast<int>(std::clamp(cpus * 2, 4u, 32u));
   if (auto timeout = value_of("request-timeout"))
     config.request_timeout = std::chrono::seconds(whole_number("request-timeout", *timeout, 1, 3600));
+  if (auto links = value_of("sign-in-links-per-client"))
+    config.sign_in_links_per_client = whole_number("sign-in-links-per-client", *links, 1, 100000);
   result.config = std::move(config);
   return result;
 }

@@ -23,6 +23,7 @@ struct Config {
   std::vector<std::string> admin_emails;  // trimmed, lower case
   int threads = 8;                        // workers running handlers
   std::chrono::milliseconds request_timeout{30000};
+  int sign_in_links_per_client = 30;      // per 15 minutes, from one client address
 
   bool is_admin_email(const std::string& email) const;
 };

@@ -21,9 +21,8 @@ using http::Request;
 using http::Response;
 using nlohmann::json;
 
-// Links asked for one address, and from one client address, per window.
+// Links asked for one address per window; the limit per client address is a setting.
 constexpr int links_per_address = 5;
-constexpr int links_per_client = 30;
 constexpr std::chrono::seconds rate_window{15 * 60};
 
 http::CookieOptions cookie_lasting(std::chrono::seconds lifetime) {
@@ -98,7 +97,7 @@ class SignInRoutes {
     if (day && (*day < 1 || *day > 7)) day.reset();
 
     if (auto wait = hit_rate_limits(store_, {{"magic-link:address:" + token_hash(*email), links_per_address, rate_window},
-                                             {"magic-link:client:" + request.client_address, links_per_client, rate_window}})) {
+                                             {"magic-link:client:" + request.client_address, config_.sign_in_links_per_client, rate_window}})) {
       return rate_limited(request, *wait);
     }
 

@@ -71,6 +71,7 @@ TEST(Configuration, RefusesBadValuesByName) {
                                          {{"--public-origin", "m.example"}, "--public-origin"},
                                          {{"--admin-email", "nobody"}, "--admin-email"},
                                          {{"--threads", "0"}, "--threads"},
+                                         {{"--sign-in-links-per-client", "0"}, "--sign-in-links-per-client"},
                                          {{"--data"}, "--data"},
                                          {{"--unknown", "1"}, "--unknown"},
                                          {{"stray"}, "stray"}}) {

@@ -53,7 +53,11 @@ export async function startServer(options: { webRoot?: string } = {}): Promise<R
   const binary = process.env.MORVANTILE_SERVER ?? join(ROOT, 'build/bin/morvantile-server');
   const webRoot = options.webRoot ?? process.env.MORVANTILE_WEB_ROOT ?? join(ROOT, 'web/app/dist');
   const dataDir = mkdtempSync(join(tmpdir(), 'morvantile-e2e-'));
-  const args = (listen: string) => ['--listen', listen, '--data', dataDir, '--web-root', webRoot, '--admin-email', ADMIN_EMAIL];
+  // Every test of a worker signs in from the same loopback address, far more often than one person would.
+  const args = (listen: string) => [
+    '--listen', listen, '--data', dataDir, '--web-root', webRoot, '--admin-email', ADMIN_EMAIL,
+    '--sign-in-links-per-client', '10000',
+  ];
   let current = await launch(binary, args('127.0.0.1:0'));
   const origin = current.origin;
   return {
