@@ -24,6 +24,8 @@ export default defineConfig({
         '--disable-component-update', '--disable-sync',
       ],
     },
+    // Requests a service worker makes never reach page.route, so only the worker's own tests allow one.
+    serviceWorkers: 'block',
     trace: 'off',
   },
 });

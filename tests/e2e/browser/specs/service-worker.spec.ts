@@ -55,6 +55,7 @@ const lookForUpdate = (page: Page) => page.evaluate(async () => (await navigator
 const status = (page: Page, path: string) => page.evaluate((p) => fetch(p).then((r) => r.status, (e: Error) => e.name), path);
 
 test.describe('service worker', () => {
+  test.use({ serviceWorkers: 'allow' });
   test.describe.configure({ timeout: 90_000 });
 
   test.beforeAll(async () => {
