@@ -14,7 +14,8 @@ connection = http.client.HTTPConnection("127.0.0.1", port)
 cookies = {}
 
 
-def call(method, path, body=None):
+def send(method, path, body=None):
+    """The answer and its bytes, unparsed."""
     headers = {"Origin": origin, "Cookie": "; ".join(f"{k}={v}" for k, v in cookies.items())}
     if body is not None:
         headers["Content-Type"] = "application/json"
@@ -27,6 +28,11 @@ def call(method, path, body=None):
             cookies[key] = rest.split(";", 1)[0]
     if answer.status >= 300:
         sys.exit(f"bench/notes: {method} {path} answered {answer.status}: {data[:300]!r}")
+    return answer, data
+
+
+def call(method, path, body=None):
+    answer, data = send(method, path, body)
     return answer, (json.loads(data) if data else None)
 
 
@@ -67,7 +73,8 @@ def timed(path):
     samples = []
     for _ in range(rounds):
         start = time.perf_counter()
-        call("GET", path)
+        # Bytes read, not parsed: the server's time, not this script's JSON decoder.
+        send("GET", path)
         samples.append((time.perf_counter() - start) * 1000)
     samples.sort()
     return statistics.median(samples), samples[min(len(samples) - 1, int(len(samples) * 0.99))]
