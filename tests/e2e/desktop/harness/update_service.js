@@ -61,3 +61,30 @@ export async function startUpdateService({ key, cert }, answer) {
     }),
   };
 }
+
+// The manifest the shell reads, announcing `version` as an AppImage at `origin`.
+export function releaseManifest(origin, version, signature) {
+  return JSON.stringify({
+    version,
+    notes: 'A test release',
+    pub_date: '2026-12-18T09:00:00Z',
+    platforms: { 'linux-x86_64-appimage': { url: `${origin}/Morvantile-${version}.AppImage`, signature } },
+  });
+}
+
+// Serves a correctly signed AppImage release of `version` with `packageBytes`;
+// the manifest is answered only once `gate` has resolved.
+export async function startReleaseService(certificates, signing, { version, packageBytes, gate = Promise.resolve() }) {
+  const signature = await signing.sign(packageBytes, `timestamp:1766000000\tfile:Morvantile-${version}.AppImage\tversion:${version}`);
+  const service = await startUpdateService(certificates, async (request, response) => {
+    if (request.url === '/latest.json') {
+      await gate;
+      response.writeHead(200, { 'content-type': 'application/json' }).end(releaseManifest(service.origin, version, signature));
+    } else if (request.url === `/Morvantile-${version}.AppImage`) {
+      response.writeHead(200, { 'content-type': 'application/octet-stream' }).end(packageBytes);
+    } else {
+      response.writeHead(404).end();
+    }
+  });
+  return service;
+}

@@ -10,7 +10,7 @@ import path from 'node:path';
 import wd from 'selenium-webdriver';
 import { startDesktopSession, waitFor, webApplicationProgramPath } from '../harness/desktop_session.js';
 import { startApiServer } from '../harness/api_server.js';
-import { makeCertificates, makeSigningKey, startUpdateService } from '../harness/update_service.js';
+import { makeCertificates, makeSigningKey, startReleaseService } from '../harness/update_service.js';
 
 const noticeText = (driver) =>
   driver.executeScript('return [...document.querySelectorAll("[data-toast-region=app-notice]")].map((region) => region.innerText).join("\\n")');
@@ -23,20 +23,7 @@ test('"Update" offers the downloaded release, says when installing failed, and "
   const signing = await makeSigningKey(folder);
   const restartedWith = path.join(folder, 'restarted-with');
   const newRelease = `#!/bin/sh\nprintf '%s\\n' "$0" "$@" > '${restartedWith}'\n`;
-  const signature = await signing.sign(newRelease, 'timestamp:1766000000\tfile:Morvantile-99.0.0.AppImage\tversion:99.0.0');
-  const service = await startUpdateService(certificates, (request, response) => {
-    if (request.url === '/latest.json') {
-      response.writeHead(200, { 'content-type': 'application/json' }).end(JSON.stringify({
-        version: '99.0.0',
-        pub_date: '2026-12-18T09:00:00Z',
-        platforms: { 'linux-x86_64-appimage': { url: `${service.origin}/Morvantile-99.0.0.AppImage`, signature } },
-      }));
-    } else if (request.url === '/Morvantile-99.0.0.AppImage') {
-      response.writeHead(200, { 'content-type': 'application/octet-stream' }).end(newRelease);
-    } else {
-      response.writeHead(404).end();
-    }
-  });
+  const service = await startReleaseService(certificates, signing, { version: '99.0.0', packageBytes: newRelease });
   t.after(() => service.close());
 
   // The AppImage's folder is missing at first, so the first installation fails.

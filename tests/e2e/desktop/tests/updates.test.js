@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { delay, startDesktopSession, waitFor } from '../harness/desktop_session.js';
 import { callCommand, listenTo, receivedEvents } from '../harness/page_bridge.js';
-import { makeCertificates, makeSigningKey, startUpdateService } from '../harness/update_service.js';
+import { makeCertificates, makeSigningKey, releaseManifest, startReleaseService, startUpdateService } from '../harness/update_service.js';
 
 let folder;
 let certificates;
@@ -24,14 +24,7 @@ const tampering =
   'The update was signed for version 0.2.6 but the update endpoint announced version 0.2.8. ' +
   'The endpoint response may have been tampered with to force installing a different release.';
 
-function manifest(service, version, signature) {
-  return JSON.stringify({
-    version,
-    notes: 'A test release',
-    pub_date: '2026-12-18T09:00:00Z',
-    platforms: { 'linux-x86_64-appimage': { url: `${service.origin}/Morvantile-${version}.AppImage`, signature } },
-  });
-}
+const manifest = (service, version, signature) => releaseManifest(service.origin, version, signature);
 
 function sendJson(response, body) {
   response.writeHead(200, { 'content-type': 'application/json' });
@@ -135,20 +128,10 @@ for (const c of noUpdateCases) {
 }
 
 // Serves a good release for 0.2.8; the manifest waits until `release()`.
-async function startReleaseService(t, packageBytes) {
+async function startGatedRelease(t, packageBytes) {
   let release;
   const gate = new Promise((resolve) => (release = resolve));
-  const signature = await signing.sign(packageBytes, 'timestamp:1766000000\tfile:Morvantile-0.2.8.AppImage\tversion:0.2.8');
-  const service = await startUpdateService(certificates, async (request, response) => {
-    if (request.url === '/latest.json') {
-      await gate;
-      sendJson(response, manifest(service, '0.2.8', signature));
-    } else if (request.url === '/Morvantile-0.2.8.AppImage') {
-      response.writeHead(200, { 'content-type': 'application/octet-stream' }).end(packageBytes);
-    } else {
-      response.writeHead(404).end();
-    }
-  });
+  const service = await startReleaseService(certificates, signing, { version: '0.2.8', packageBytes, gate });
   t.after(() => service.close());
   return { service, release };
 }
@@ -161,7 +144,7 @@ test('a verified update is announced once, checks stop, and installing replaces 
   await chmod(appImage, 0o755);
   const restartedWith = path.join(root, 'restarted-with');
   const newRelease = `#!/bin/sh\nprintf '%s\\n' "$0" "$@" > '${restartedWith}'\n`;
-  const { service, release } = await startReleaseService(t, newRelease);
+  const { service, release } = await startGatedRelease(t, newRelease);
   const args = ['first', 'second argument'];
   const desktop = await startShell(t, service, { appImage, intervalSeconds: 1, args });
 
@@ -187,7 +170,7 @@ test('a verified update is announced once, checks stop, and installing replaces 
 });
 
 test('a failed installation answers the error and leaves the update ready', { timeout: 120000 }, async (t) => {
-  const { service, release } = await startReleaseService(t, 'the new release');
+  const { service, release } = await startGatedRelease(t, 'the new release');
   release();
   const root = await mkdtemp(path.join(tmpdir(), 'morvantile-appimage-'));
   t.after(() => rm(root, { recursive: true, force: true }));
@@ -223,7 +206,7 @@ test('an updater configuration that cannot be used ends start-up with status 101
 });
 
 test('quitting while the update service keeps the manifest request waiting exits at once', { timeout: 120000 }, async (t) => {
-  const { service } = await startReleaseService(t, 'never sent'); // the manifest is never released
+  const { service } = await startGatedRelease(t, 'never sent'); // the manifest is never released
   const desktop = await startShell(t, service, { intervalSeconds: 3600 });
   await waitFor('the manifest request', () => service.requests.length === 1);
   const asked = Date.now();
