@@ -10,14 +10,11 @@ import { NavigationProgress } from './NavigationProgress';
 import { RootErrorScreen } from './RootErrorScreen';
 import { RouteTracker } from './RouteTracker';
 import { RouteView } from './routing/RouteView';
-import { signedInAccount } from './session/signed-in-account';
 
 // Loaded only inside the desktop program, so a browser tab never fetches it.
 const DesktopShell = lazy(() => import('./desktop/DesktopShell'));
 
 function RouterRoot(props: { children?: JSX.Element }) {
-  // Almost every page asks who is signed in: ask while the page's chunks load.
-  void signedInAccount().catch(() => undefined);
   return (
     <>
       <RouteTracker />

@@ -33,7 +33,7 @@ async function boot(): Promise<void> {
   preloadRoute(document, location.pathname);
   if (!('Temporal' in globalThis)) await import('temporal-polyfill/global');
   const { start } = await import('./start');
-  start();
+  await start();
 }
 
 boot().catch(showBootFailure);

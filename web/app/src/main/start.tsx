@@ -6,11 +6,12 @@ import { IN_DESKTOP_SHELL } from './desktop-shell-flag';
 import { invokeShell } from './desktop/shell-bridge';
 import { watchInstallability } from './install-prompt';
 import { installBackForwardGuard } from './session/back-forward-guard';
+import { signedInAccount } from './session/signed-in-account';
 import { App } from './App';
 import { watchBrowserUpdates } from './updates/watch-browser-updates';
 
 /** Boot after the entry script: telemetry, the back-forward guard, then the application into #root. */
-export function start(): void {
+export async function start(): Promise<void> {
   // Inside the desktop program the API client reaches the shell's commands (the session token).
   if (IN_DESKTOP_SHELL) connectShell(invokeShell);
   startTelemetry();
@@ -18,6 +19,10 @@ export function start(): void {
   const root = document.getElementById('root');
   if (!root) throw new Error('Missing #root element');
   installBackForwardGuard();
+  // Almost every page asks who is signed in: the request leaves before the
+  // tree renders (rendering holds the thread) and the router's read shares it.
+  void signedInAccount().catch(() => undefined);
+  await new Promise((resolve) => setTimeout(resolve));
   root.textContent = '';
   render(() => <App />, root);
   if (IN_DESKTOP_SHELL) void import('./desktop/update-watcher').then((updates) => updates.watchDesktopUpdates());

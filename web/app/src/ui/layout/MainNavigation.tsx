@@ -1,14 +1,18 @@
-import { ContextMenu } from '@kobalte/core/context-menu';
 import { useLocation } from '@solidjs/router';
 import {
   closestCenter, createSortable, DragDropProvider, DragDropSensors, SortableProvider, type DragEvent,
 } from '@thisbeyond/solid-dnd';
-import { createEffect, createSignal, For, on, onCleanup, onMount, Show } from 'solid-js';
+import { createEffect, createSignal, For, lazy, on, onCleanup, onMount, Show, Suspense } from 'solid-js';
 import { AppIcon } from '../icons/app-icon';
 import { createDragClickGuard } from '../sortable/drag-click-guard';
 import { createAfterFirstPaint } from './after-first-paint';
 import type { AppEntry } from './app-list';
+import type { NavMenuRequest } from './NavItemMenu';
 import { NavLink } from './NavLink';
+
+// The menu's code loads when a menu first opens; the first render needs only the list.
+const NavItemMenu = lazy(() => import('./NavItemMenu'));
+const LONG_PRESS_MS = 700;
 
 type Props = {
   apps: AppEntry[];
@@ -40,28 +44,6 @@ function NavItem(props: { app: AppEntry; sortable: boolean }) {
   );
 }
 
-/** The menu of the app whose item was opened: one menu for the whole list, filled for that app. */
-function NavItemMenu(props: { app: AppEntry; index: number; count: number; onMove: Props['onMove'] }) {
-  const canMoveUp = () => props.index > 1;
-  const canMoveDown = () => props.index > 0 && props.index < props.count - 1;
-  return (
-    <>
-      <ContextMenu.Item class="menu-item" onSelect={() => window.open(props.app.href, '_blank', 'noopener')}>
-        Open in new tab
-      </ContextMenu.Item>
-      <Show when={canMoveUp() || canMoveDown()}>
-        <ContextMenu.Separator class="menu-separator" />
-      </Show>
-      <Show when={canMoveUp()}>
-        <ContextMenu.Item class="menu-item" onSelect={() => props.onMove(props.app.href, props.index - 1)}>Move up</ContextMenu.Item>
-      </Show>
-      <Show when={canMoveDown()}>
-        <ContextMenu.Item class="menu-item" onSelect={() => props.onMove(props.app.href, props.index + 1)}>Move down</ContextMenu.Item>
-      </Show>
-    </>
-  );
-}
-
 /** The "Main" navigation: Dashboard fixed first, the other apps draggable. */
 export function MainNavigation(props: Props) {
   let list: HTMLUListElement | undefined;
@@ -69,19 +51,36 @@ export function MainNavigation(props: Props) {
   const ids = () => props.apps.slice(1).map((a) => a.href);
   const clickGuard = createDragClickGuard();
   const painted = createAfterFirstPaint();
-  const [menuFor, setMenuFor] = createSignal<string>();
-  const menuIndex = () => props.apps.findIndex((a) => a.href === menuFor());
+  // Fetched once the page shows, so the first menu opens without waiting.
+  createEffect(() => painted() && void import('./NavItemMenu'));
+  const [menu, setMenu] = createSignal<NavMenuRequest>();
+  const menuIndex = () => props.apps.findIndex((a) => a.href === menu()?.app.href);
+
   // The item under the pointer (or the focused link, for the menu key) decides whose menu opens.
-  const itemOf = (event: Event) => (event.target as Element | null)?.closest?.('li[data-href]')?.getAttribute('data-href') ?? undefined;
-  const openMenuFor = (event: MouseEvent) => {
-    const href = itemOf(event);
-    if (href === undefined) event.preventDefault();
-    else setMenuFor(href);
+  const openMenu = (target: EventTarget | null, x: number, y: number): boolean => {
+    const item = (target as Element | null)?.closest?.('li[data-href]');
+    const app = props.apps.find((a) => a.href === item?.getAttribute('data-href'));
+    if (!item || !app) return false;
+    const link = item.querySelector('a');
+    const opener = link && link === document.activeElement ? link : null;
+    // The menu key reports no pointer position: the menu opens beside the item.
+    const at = x === 0 && y === 0 && link ? link.getBoundingClientRect() : null;
+    setMenu({ app, x: at ? at.right : x, y: at ? at.top : y, opener });
+    return true;
   };
-  const pressFor = (event: PointerEvent) => {
-    const href = itemOf(event);
-    if (href !== undefined) setMenuFor(href);
+  const onContextMenu = (event: MouseEvent) => {
+    if (openMenu(event.target, event.clientX, event.clientY)) event.preventDefault();
   };
+  // A long press opens the menu on touch screens, where no context menu event may come.
+  let pressTimer: ReturnType<typeof setTimeout> | undefined;
+  const endPress = () => clearTimeout(pressTimer);
+  const onPointerDown = (event: PointerEvent) => {
+    endPress();
+    if (event.pointerType !== 'touch' && event.pointerType !== 'pen') return;
+    const { target, clientX, clientY } = event;
+    pressTimer = setTimeout(() => openMenu(target, clientX, clientY), LONG_PRESS_MS);
+  };
+  onCleanup(endPress);
 
   const measure = () => {
     if (!list) return;
@@ -113,22 +112,30 @@ export function MainNavigation(props: Props) {
     <nav aria-label="Main" class="main-nav">
       <DragDropProvider onDragEnd={onDragEnd} collisionDetector={closestCenter}>
         <DragDropSensors />
-        <ContextMenu>
-          <ContextMenu.Trigger as="ul" class="nav-list" ref={list} onScroll={measure} onContextMenu={openMenuFor} onPointerDown={pressFor}>
-            <SortableProvider ids={ids()}>
-              <For each={props.apps}>
-                {(app, index) => <NavItem app={app} sortable={painted() && props.reorderable && index() > 0} />}
-              </For>
-            </SortableProvider>
-          </ContextMenu.Trigger>
-          <ContextMenu.Portal>
-            <ContextMenu.Content class="menu">
-              <Show when={props.apps[menuIndex()]} keyed>
-                {(app) => <NavItemMenu app={app} index={menuIndex()} count={props.apps.length} onMove={props.onMove} />}
-              </Show>
-            </ContextMenu.Content>
-          </ContextMenu.Portal>
-        </ContextMenu>
+        <ul
+          class="nav-list"
+          ref={list}
+          onScroll={measure}
+          onContextMenu={onContextMenu}
+          onPointerDown={onPointerDown}
+          onPointerMove={endPress}
+          onPointerUp={endPress}
+          onPointerCancel={endPress}
+        >
+          <SortableProvider ids={ids()}>
+            <For each={props.apps}>
+              {(app, index) => <NavItem app={app} sortable={painted() && props.reorderable && index() > 0} />}
+            </For>
+          </SortableProvider>
+        </ul>
+        <Show when={menu()} keyed>
+          {(request) => (
+            <Suspense>
+              <NavItemMenu request={request} index={menuIndex()} count={props.apps.length} onMove={props.onMove}
+                onClose={() => setMenu((open) => (open === request ? undefined : open))} />
+            </Suspense>
+          )}
+        </Show>
       </DragDropProvider>
     </nav>
   );

@@ -1,5 +1,4 @@
-import { DropdownMenu } from '@kobalte/core/dropdown-menu';
-import { useLocation, useNavigate } from '@solidjs/router';
+import { useLocation } from '@solidjs/router';
 import * as BookOpen from 'lucide-solid/icons/book-open';
 import * as Monitor from 'lucide-solid/icons/monitor';
 import * as Moon from 'lucide-solid/icons/moon';
@@ -9,12 +8,9 @@ import * as Settings from 'lucide-solid/icons/settings';
 import * as Shield from 'lucide-solid/icons/shield';
 import * as Sun from 'lucide-solid/icons/sun';
 import * as UserIcon from 'lucide-solid/icons/user';
-import { createSignal, Show } from 'solid-js';
+import { createSignal, lazy, Show, Suspense } from 'solid-js';
 import { canAdminister, type Account } from '../../main/session/account';
 import { changeSettings, shownSettings } from '../../main/session/signed-in-account';
-import { signOut } from '../../main/session/sign-out';
-import { errorText } from '../../lib/core/api/error-text';
-import { toastRegion } from '../../lib/core/toasts/toast-store';
 import { iconDataOf, IconCopy } from '../icons/icon-copy';
 import { Mark } from '../icons/Mark';
 import { Button } from '../page/Button';
@@ -39,16 +35,14 @@ function ThemeButton(props: { withText?: boolean }) {
   );
 }
 
-/** Signs out from the account menu; a failure is shown as a notice. */
-function signOutFromMenu() {
-  return signOut().catch((error: unknown) => toastRegion('app-notice').show({ text: `Could not sign out: ${errorText(error)}` }));
-}
+// The account menu's code loads when it first opens; the button is all the first render needs.
+const AccountMenu = lazy(() => import('./AccountMenu'));
 
 export function Sidebar(props: { account: Account }) {
   const location = useLocation();
-  const navigate = useNavigate();
-  const theme = useTheme();
   const [collapsed, setCollapsed] = createSignal(false);
+  const [menuOpen, setMenuOpen] = createSignal(false);
+  let moreButton!: HTMLButtonElement;
   const settings = () => shownSettings(props.account);
   const apps = () => visibleApps(settings().navigation?.order, settings().hiddenApps);
   const admin = () => canAdminister(props.account);
@@ -82,27 +76,28 @@ export function Sidebar(props: { account: Account }) {
           <span class="nav-label">{collapsed() ? 'Expand' : 'Collapse'}</span>
         </Button>
       </div>
-      <DropdownMenu>
-        <DropdownMenu.Trigger class="more-menu-trigger nav-link" aria-label="Account and more" data-active={moreActive() ? '' : undefined}>
-          <IconCopy icon={iconDataOf(UserIcon)} size={20} />
-        </DropdownMenu.Trigger>
-        <DropdownMenu.Portal>
-          <DropdownMenu.Content class="menu">
-            <DropdownMenu.Item class="menu-item" onSelect={() => navigate('/account')}>
-              <span>Account</span><span class="menu-hint">{props.account.email}</span>
-            </DropdownMenu.Item>
-            <DropdownMenu.Item class="menu-item" onSelect={() => navigate('/account/settings')}>Settings</DropdownMenu.Item>
-            <DropdownMenu.Item class="menu-item" onSelect={() => navigate(docsPathFor(location.pathname))}>Docs for this page</DropdownMenu.Item>
-            <Show when={admin()}>
-              <DropdownMenu.Item class="menu-item" onSelect={() => navigate('/admin')}>Admin</DropdownMenu.Item>
-            </Show>
-            <DropdownMenu.Item class="menu-item" closeOnSelect={false} onSelect={() => theme.setPreference(nextThemePreference(theme.preference()))}>
-              {themeButtonLabel(theme.preference())}
-            </DropdownMenu.Item>
-            <DropdownMenu.Item class="menu-item" onSelect={() => void signOutFromMenu()}>Sign out</DropdownMenu.Item>
-          </DropdownMenu.Content>
-        </DropdownMenu.Portal>
-      </DropdownMenu>
+      <button
+        type="button"
+        ref={moreButton}
+        class="more-menu-trigger nav-link"
+        aria-label="Account and more"
+        aria-haspopup="menu"
+        aria-expanded={menuOpen()}
+        data-active={moreActive() ? '' : undefined}
+        onClick={() => setMenuOpen(!menuOpen())}
+        onKeyDown={(event) => {
+          if (event.key !== 'ArrowDown' && event.key !== 'ArrowUp') return;
+          event.preventDefault();
+          setMenuOpen(true);
+        }}
+      >
+        <IconCopy icon={iconDataOf(UserIcon)} size={20} />
+      </button>
+      <Show when={menuOpen()}>
+        <Suspense>
+          <AccountMenu account={props.account} button={moreButton} onClose={() => setMenuOpen(false)} />
+        </Suspense>
+      </Show>
     </aside>
   );
 }
