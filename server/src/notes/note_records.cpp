@@ -88,8 +88,10 @@ http::Problem title_taken(const std::string& title) {
 
 void check_title_free(store::AccountScope& scope, const std::string& title, const std::string& except_note_id) {
   if (title.empty()) return;
+  // `title <> ''` lets both engines answer from the index on live titles
+  // instead of reading every note of the account.
   auto taken = scope.query_one("SELECT id FROM notes WHERE account_id = :account AND deleted_at IS NULL "
-                               "AND title = :title AND id <> :except",
+                               "AND title <> '' AND title = :title AND id <> :except",
                                {{"title", title}, {"except", except_note_id}});
   if (taken) throw title_taken(title);
 }

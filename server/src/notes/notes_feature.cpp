@@ -62,13 +62,14 @@ CREATE TABLE note_tag_links (
 CREATE INDEX note_tag_links_tag ON note_tag_links (tag_id);
 )sql"),
           // The tree snapshot reads every live folder and note of an account in id
-          // order. On SQLite the note index carries every summary column, so the
-          // read never reaches the table rows and the bodies stored in them (the
-          // filtered column is in the index too, or SQLite would read the rows for it).
-          // PostgreSQL keeps long values out of the rows already and refuses index
-          // entries over a third of a page, which aliases could pass: its note
-          // index holds the order alone.
-          store::Migration{"notes", 2, "indexes for the tree snapshot", [](store::Tx& tx) {
+          // order; a listing reads one folder's notes. On SQLite both note indexes
+          // carry every column those reads use, so neither reaches the table rows
+          // and the bodies stored in them (a filtered column counts too, or SQLite
+          // reads the rows for it); the listing's index also keeps the planner from
+          // taking the snapshot's for a folder. PostgreSQL keeps long values out of
+          // the rows already and refuses index entries over a third of a page,
+          // which aliases could pass: its snapshot index holds the order alone.
+          store::Migration{"notes", 2, "indexes for the tree snapshot and listings", [](store::Tx& tx) {
             tx.exec_script(R"sql(
 CREATE INDEX note_folders_live ON note_folders (account_id, id, parent_id, name, deleted_at)
   WHERE deleted_at IS NULL;
@@ -76,10 +77,14 @@ CREATE INDEX note_folders_live ON note_folders (account_id, id, parent_id, name,
 DROP INDEX note_tag_links_tag;
 CREATE INDEX note_tag_links_tag ON note_tag_links (tag_id, note_id, position);
 )sql");
-            tx.exec_script(tx.engine() == store::Engine::sqlite
-                               ? "CREATE INDEX notes_live_summary ON notes (account_id, id, title, folder_id, version, "
-                                 "aliases, created_at, updated_at, deleted_at) WHERE deleted_at IS NULL;"
-                               : "CREATE INDEX notes_live_summary ON notes (account_id, id) WHERE deleted_at IS NULL;");
+            tx.exec_script(tx.engine() == store::Engine::sqlite ? R"sql(
+CREATE INDEX notes_live_summary ON notes (account_id, id, title, folder_id, version, aliases, created_at,
+  updated_at, deleted_at) WHERE deleted_at IS NULL;
+DROP INDEX notes_folder;
+CREATE INDEX notes_folder ON notes (folder_id, account_id, deleted_at, id, title, title_key, created_at, updated_at);
+)sql" : R"sql(
+CREATE INDEX notes_live_summary ON notes (account_id, id) WHERE deleted_at IS NULL;
+)sql");
           }}};
 }
 
