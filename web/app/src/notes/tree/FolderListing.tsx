@@ -1,16 +1,13 @@
 import { A } from '@solidjs/router';
-import ChevronRight from 'lucide-solid/icons/chevron-right';
-import Ellipsis from 'lucide-solid/icons/ellipsis';
-import FileText from 'lucide-solid/icons/file-text';
-import Folder from 'lucide-solid/icons/folder';
 import {
   createMemo, createSignal, ErrorBoundary, For, Match, onCleanup, onMount, Show, Suspense, Switch, type JSX,
 } from 'solid-js';
 import { errorText } from '../../lib/core/api/error-text';
 import { createCursorList } from '../../lib/core/data/cursor-list';
 import { ShowMore } from '../../ui/data/ShowMore';
-import { Button } from '../../ui/page/Button';
+import { Button, buttonClass } from '../../ui/page/Button';
 import { shownTitle } from './note-title';
+import { ChevronGlyph, FolderGlyph, MoreGlyph, NoteGlyph } from './row-glyphs';
 import { justRestoredFolder } from './restored-folder';
 import { RenameField } from './RenameField';
 import { overlayListing } from './tree-overlay';
@@ -33,23 +30,24 @@ function segmentsOf(items: readonly ListingItem[]): Segment[] {
   return segments;
 }
 
+/** The row's options button; a plain button with a title, as a tooltip per row would cost long trees their first paint. */
 function optionsButton(kind: MenuKind, id: string, name: string) {
   const tree = useTree();
   return (
-    <Button
-      variant="ghost"
-      size="icon-sm"
-      class="tree-options"
-      label={`Options for ${name}`}
+    <button
+      type="button"
+      class={`${buttonClass('ghost', 'icon-sm')} tree-options`}
+      aria-label={`Options for ${name}`}
+      title={`Options for ${name}`}
       tabIndex={-1}
-      onClick={(event: MouseEvent) => {
+      onClick={(event) => {
         event.preventDefault();
         event.stopPropagation();
-        tree.openMenu({ kind, id, anchor: (event.currentTarget as HTMLElement).getBoundingClientRect() });
+        tree.openMenu({ kind, id, anchor: event.currentTarget.getBoundingClientRect() });
       }}
     >
-      <Ellipsis size={16} aria-hidden="true" />
-    </Button>
+      <MoreGlyph />
+    </button>
   );
 }
 
@@ -92,7 +90,7 @@ function NoteRow(props: { item: ListingItem; level: number; style?: JSX.CSSPrope
               onDragStart={(event) => tree.drag.start(event, { kind: 'note', id: id() })}
               onDragEnd={() => tree.drag.end()}
             >
-              <FileText size={15} aria-hidden="true" />
+              <NoteGlyph />
               <span class="tree-label" classList={{ untitled: !props.item.title }}>{title()}</span>
             </A>
           }
@@ -230,8 +228,8 @@ function FolderRow(props: { item: ListingItem; level: number }) {
           else if (item?.kind === 'folder') void tree.actions.moveFolder(item.id, id());
         }}
       >
-        <ChevronRight size={15} aria-hidden="true" class="tree-chevron" classList={{ open: isOpen() }} />
-        <Folder size={15} aria-hidden="true" />
+        <ChevronGlyph open={isOpen()} />
+        <FolderGlyph />
         <Show when={renaming()} fallback={<span class="tree-label">{name()}</span>}>
           {(state) => (
             <RenameField
