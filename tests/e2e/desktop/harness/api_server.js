@@ -9,11 +9,13 @@ import { fileURLToPath } from 'node:url';
 import { waitFor } from './child_process_group.js';
 
 const repositoryRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../../..');
-const serverProgram = path.join(repositoryRoot, 'build/bin/morvantile-server');
+const serverProgram = process.env.MORVANTILE_SERVER ?? path.join(repositoryRoot, 'build/bin/morvantile-server');
 export const defaultWebOrigin = 'http://127.0.0.1:8787';
 // The web build the server serves to browsers (the system browser's pages).
 const webRoot = process.env.MORVANTILE_WEB_ROOT ?? path.join(repositoryRoot, 'web/app/dist');
 
+// Starting it again in the same session keeps the data folder, as a server
+// coming back after an outage does; `stop()` ends it like a crash would.
 export async function startApiServer(session, origin = defaultWebOrigin) {
   const dataDir = path.join(session.root, 'server-data');
   const server = session.processes.start(
@@ -28,7 +30,11 @@ export async function startApiServer(session, origin = defaultWebOrigin) {
     if (server.exitCode !== null) throw new Error(`morvantile-server ended: ${output}`);
     return (await fetch(`${origin}/api/iam/me`).catch(() => null))?.ok;
   });
-  return { origin, dataDir, log: () => output };
+  const stop = async () => {
+    server.kill('SIGKILL');
+    await server.exited;
+  };
+  return { origin, dataDir, log: () => output, stop };
 }
 
 // The sign-in link of the newest mail in the server's outbox, once one is there.

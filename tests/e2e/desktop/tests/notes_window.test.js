@@ -1,0 +1,142 @@
+// Notes in the desktop window keep every keystroke across a quit and a start:
+// text typed by real key presses and the window closed at once (before the
+// editor's own save delay) reaches the server during the shell's leaving
+// second; text typed while the server is down survives the program's end in
+// the webview's local storage and is saved when both come back.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { rm } from 'node:fs/promises';
+import wd from 'selenium-webdriver';
+import { startDesktopSession, waitFor, webApplicationProgramPath } from '../harness/desktop_session.js';
+import { callCommand } from '../harness/page_bridge.js';
+import { startSecretService } from '../harness/secret_service.js';
+import { desktopSessionToken, startApiServer } from '../harness/api_server.js';
+
+const { Key } = wd;
+
+// A signed-in program around the real web application, with the server the
+// test can stop and start again.
+async function signedInDesktop(t, email) {
+  const desktop = await startDesktopSession({
+    driven: false,
+    program: webApplicationProgramPath,
+    ready: '!!document.querySelector("main, h1")',
+  });
+  t.after(() => desktop.close());
+  await startSecretService(desktop);
+  const server = await startApiServer(desktop);
+  await desktop.drive([]);
+  const token = await desktopSessionToken(server, email);
+  assert.deepEqual(await callCommand(desktop.driver, 'keep_session_token', { token }), { ok: true, value: null });
+  return { desktop, server, api: apiAs(server, token) };
+}
+
+function apiAs(server, token) {
+  return async (method, path, body) => {
+    const answer = await fetch(`${server.origin}/api${path}`, {
+      method,
+      headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    if (!answer.ok) throw new Error(`${method} ${path} answered ${answer.status}: ${await answer.text()}`);
+    return answer.json();
+  };
+}
+
+// What the editor shows: the title field's value, the body's lines, the save status and whether restored edits are announced.
+const shownNote = (driver) => driver.executeScript(`
+  const body = document.querySelector('[aria-label="Note body"]');
+  return body && {
+    title: document.querySelector('input[aria-label="Note title"]').value,
+    body: [...body.querySelectorAll('.cm-line')].map((line) => line.textContent).join('\\n'),
+    status: document.querySelector('.note-editor-status')?.textContent,
+    restored: !!document.querySelector('.note-editor-restored'),
+  };
+`);
+
+async function openNote(desktop, id) {
+  await desktop.driver.get(desktop.appUrl(`/notes/${id}`));
+  return waitFor('the note editor', () => shownNote(desktop.driver), { timeoutMs: 30000 });
+}
+
+// Real key presses at the end of the title field, then at the end of the body.
+// WebKit's automation does not order a click after key presses still on their
+// way, so the body is clicked once the title shows every typed key.
+async function typeIntoNote(driver, { title, body }) {
+  const titleField = await driver.findElement(wd.By.css('input[aria-label="Note title"]'));
+  const typedTitle = (await titleField.getAttribute('value')) + title;
+  await driver.actions({ async: true }).click(titleField).keyDown(Key.END).keyUp(Key.END).sendKeys(title).perform();
+  await waitFor('the typed title', async () => (await titleField.getAttribute('value')) === typedTitle, { intervalMs: 20 });
+  const bodyField = await driver.findElement(wd.By.css('[aria-label="Note body"]'));
+  await driver.actions({ async: true })
+    .click(bodyField).keyDown(Key.CONTROL).keyDown(Key.END).keyUp(Key.END).keyUp(Key.CONTROL).sendKeys(body)
+    .perform();
+}
+
+// Closes the window the way the window manager's close button does and waits for the program's own exit.
+async function closeWindow(desktop) {
+  const [window] = await desktop.visibleWindows();
+  await desktop.requestWindowClose(window.id);
+  const status = await desktop.programExit(10000);
+  await desktop.driver.quit().catch(() => {}); // its window is already gone
+  desktop.driver = null;
+  return status;
+}
+
+async function startAgain(desktop) {
+  await rm(desktop.statusFile);
+  await desktop.drive([]);
+}
+
+test('text typed and the window closed at once is saved, and shown after the next start', { timeout: 150000 }, async (t) => {
+  const { desktop, api } = await signedInDesktop(t, 'quick-quit@example.com');
+  const created = await api('POST', '/notes', { folderId: null, title: 'Plan' });
+  const note = await api('PATCH', `/notes/${created.id}`, { version: created.version, body: 'Monday' });
+  assert.equal((await openNote(desktop, note.id)).body, 'Monday');
+
+  await typeIntoNote(desktop.driver, { title: ' for the week', body: `${Key.ENTER}Tuesday: café, “naïve” notes` });
+  assert.equal(await closeWindow(desktop), 0, await desktop.programOutput());
+
+  const expected = { title: 'Plan for the week', body: 'Monday\nTuesday: café, “naïve” notes' };
+  const stored = await api('GET', `/notes/${note.id}`);
+  assert.deepEqual({ title: stored.title, body: stored.body }, expected, 'the server has every keystroke');
+  assert.ok(stored.version > note.version);
+
+  await startAgain(desktop);
+  await openNote(desktop, note.id);
+  const shown = await waitFor('the saved note', async () => {
+    const now = await shownNote(desktop.driver);
+    return now?.status === 'Saved' && now;
+  });
+  assert.deepEqual(shown, { ...expected, status: 'Saved', restored: false });
+});
+
+test('text typed while the server is down comes back from the local copy and is saved', { timeout: 150000 }, async (t) => {
+  const { desktop, server, api } = await signedInDesktop(t, 'outage@example.com');
+  const created = await api('POST', '/notes', { folderId: null, title: 'Outage' });
+  const note = await api('PATCH', `/notes/${created.id}`, { version: created.version, body: 'Kept line' });
+  await openNote(desktop, note.id);
+
+  await server.stop();
+  await typeIntoNote(desktop.driver, { title: ' notes', body: `${Key.ENTER}typed offline` });
+  await waitFor('the failed save', async () => /^Could not save: /.test((await shownNote(desktop.driver)).status), { timeoutMs: 15000 });
+  assert.equal(await closeWindow(desktop), 0, await desktop.programOutput());
+
+  const restarted = await startApiServer(desktop);
+  const expected = { title: 'Outage notes', body: 'Kept line\ntyped offline' };
+  const untouched = await api('GET', `/notes/${note.id}`);
+  assert.deepEqual({ title: untouched.title, body: untouched.body }, { title: 'Outage', body: 'Kept line' }, 'nothing reached the server');
+
+  await startAgain(desktop);
+  await openNote(desktop, note.id);
+  const shown = await waitFor('the restored note to be saved', async () => {
+    const now = await shownNote(desktop.driver);
+    return now?.status === 'Saved' && now;
+  });
+  assert.deepEqual(shown, { ...expected, status: 'Saved', restored: true });
+  const stored = await api('GET', `/notes/${note.id}`);
+  assert.deepEqual({ title: stored.title, body: stored.body }, expected, 'the restored edits were saved');
+  assert.match(restarted.log(), /PATCH \/api\/notes\//);
+  await waitFor('the local copy to be removed', () =>
+    desktop.driver.executeScript('return localStorage.getItem("morvantile:notes:unsaved:" + arguments[0]) === null', note.id.toLowerCase()));
+});
