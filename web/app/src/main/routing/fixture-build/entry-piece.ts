@@ -1,0 +1,1 @@
+export const entryPiece = () => document.body.setAttribute('data-entry', '');

@@ -1,0 +1,3 @@
+import { entryPiece } from './entry-piece';
+entryPiece();
+void import('./start').then((module) => module.start());

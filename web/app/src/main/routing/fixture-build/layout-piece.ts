@@ -1,0 +1,2 @@
+import { mainPiece } from './main-piece';
+export const layoutPiece = () => { mainPiece(); return 'layout piece'; };

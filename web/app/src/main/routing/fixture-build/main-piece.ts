@@ -1,0 +1,1 @@
+export const mainPiece = () => document.body.setAttribute('data-main', '');

@@ -1,0 +1,3 @@
+import { pagePiece } from '../../page-piece';
+import { sharedPiece } from '../../shared-piece';
+export default () => pagePiece() + sharedPiece();

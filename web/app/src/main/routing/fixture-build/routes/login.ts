@@ -1,0 +1,2 @@
+import { sharedPiece } from '../shared-piece';
+export default () => `login ${sharedPiece()}`;
