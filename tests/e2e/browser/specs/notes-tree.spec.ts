@@ -110,4 +110,34 @@ test.describe('notes tree', () => {
     await expect.poll(async () => (await callApi(page, 'GET', '/api/notes/tree')).folders.find((f: any) => f.id === done.id).parentId).toBe(inbox.id);
     expect(inner.id).toBeTruthy();
   });
+
+  test('a long run of notes builds only the rows near the view; Alt+N starts a new note', async ({ page, signIn }) => {
+    await signIn(page);
+    await page.evaluate(async () => {
+      for (let start = 0; start < 160; start += 20) {
+        await Promise.all(Array.from({ length: 20 }, (_, i) => fetch('/api/notes', {
+          method: 'POST', headers: { 'Content-Type': 'application/json' },
+          body: JSON.stringify({ folderId: null, title: `Row ${String(start + i).padStart(3, '0')}` }),
+        })));
+      }
+    });
+    await page.goto('/notes');
+    await expect(page.getByRole('treeitem', { name: 'Row 000' })).toBeVisible();
+    const built = () => page.locator('[role="tree"] [role="treeitem"]').count();
+    // The first page (100 notes) is built whole; with the next page the run passes 150 and is windowed.
+    expect(await built()).toBe(100);
+    const scroller = page.locator('.notes-tree-scroll');
+    await expect(async () => {
+      await scroller.evaluate((box) => box.scrollTo(0, box.scrollHeight));
+      await expect(page.getByRole('treeitem', { name: 'Row 159' })).toBeVisible({ timeout: 1000 });
+    }).toPass();
+    expect(await built()).toBeLessThan(100);
+    await scroller.evaluate((box) => box.scrollTo(0, 0));
+    await expect(page.getByRole('treeitem', { name: 'Row 000' })).toBeVisible();
+
+    await page.getByRole('treeitem', { name: 'Row 000' }).focus();
+    await page.keyboard.press('Alt+N');
+    await expect(page).toHaveURL(/\/notes\/[0-9a-f-]{36}$/);
+    await expect(page.getByRole('treeitem', { name: 'Untitled' })).toHaveCount(1);
+  });
 });

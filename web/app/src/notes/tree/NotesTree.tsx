@@ -12,6 +12,7 @@ import type { Account } from '../../main/session/account';
 import { Button } from '../../ui/page/Button';
 import { createDragState } from './drag-moves';
 import { FolderListing } from './FolderListing';
+import { useNotesCommands } from './notes-commands';
 import { SortMenu } from './SortMenu';
 import { handleTreeKey } from './tree-keyboard';
 import { TreeMenu } from './TreeMenu';
@@ -38,6 +39,7 @@ export function NotesTree(props: { account: Account }) {
     },
     scroller: () => scroller,
   };
+  useNotesCommands(() => tree.actions.newNote(null));
   const onTrashPage = () => location.pathname.startsWith('/notes/trash');
   const toggleTrash = () => {
     if (onTrashPage()) tree.navigate(lastNotePath);
