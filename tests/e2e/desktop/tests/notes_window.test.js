@@ -111,32 +111,65 @@ test('text typed and the window closed at once is saved, and shown after the nex
   assert.deepEqual(shown, { ...expected, status: 'Saved', restored: false });
 });
 
-test('text typed while the server is down comes back from the local copy and is saved', { timeout: 150000 }, async (t) => {
-  const { desktop, server, api } = await signedInDesktop(t, 'outage@example.com');
-  const created = await api('POST', '/notes', { folderId: null, title: 'Outage' });
-  const note = await api('PATCH', `/notes/${created.id}`, { version: created.version, body: 'Kept line' });
-  await openNote(desktop, note.id);
+// How the program ends during an outage: its window closed after a save has
+// failed (the copy is already in local storage) or at once (the copy is
+// written in the leaving second), or killed once the page's copy holds every
+// typed key (the copy follows typing 400 ms behind, so a crash may lose that).
+const unsavedCopyOf = (driver, id) =>
+  driver.executeScript('return localStorage.getItem("morvantile:notes:unsaved:" + arguments[0])', id.toLowerCase());
+const OUTAGE_ENDINGS = [
+  {
+    when: 'the window is closed after a failed save',
+    async end(desktop) {
+      await waitFor('the failed save', async () => /^Could not save: /.test((await shownNote(desktop.driver)).status), { timeoutMs: 15000 });
+      assert.equal(await closeWindow(desktop), 0, await desktop.programOutput());
+    },
+  },
+  {
+    when: 'the window is closed at once',
+    async end(desktop) {
+      assert.equal(await closeWindow(desktop), 0, await desktop.programOutput());
+    },
+  },
+  {
+    when: 'the program is killed once the local copy holds the edits',
+    async end(desktop, note, expected) {
+      await waitFor('the local copy of every typed key', async () =>
+        JSON.parse((await unsavedCopyOf(desktop.driver, note.id)) ?? '{}').fields?.body === expected.body);
+      await desktop.killProgram();
+      await desktop.programExit();
+      await desktop.driver.quit().catch(() => {});
+      desktop.driver = null;
+    },
+  },
+];
 
-  await server.stop();
-  await typeIntoNote(desktop.driver, { title: ' notes', body: `${Key.ENTER}typed offline` });
-  await waitFor('the failed save', async () => /^Could not save: /.test((await shownNote(desktop.driver)).status), { timeoutMs: 15000 });
-  assert.equal(await closeWindow(desktop), 0, await desktop.programOutput());
+for (const { when, end } of OUTAGE_ENDINGS) {
+  test(`text typed while the server is down and ${when} comes back from the local copy and is saved`, { timeout: 150000 }, async (t) => {
+    const { desktop, server, api } = await signedInDesktop(t, 'outage@example.com');
+    const created = await api('POST', '/notes', { folderId: null, title: 'Outage' });
+    const note = await api('PATCH', `/notes/${created.id}`, { version: created.version, body: 'Kept line' });
+    await openNote(desktop, note.id);
 
-  const restarted = await startApiServer(desktop);
-  const expected = { title: 'Outage notes', body: 'Kept line\ntyped offline' };
-  const untouched = await api('GET', `/notes/${note.id}`);
-  assert.deepEqual({ title: untouched.title, body: untouched.body }, { title: 'Outage', body: 'Kept line' }, 'nothing reached the server');
+    const expected = { title: 'Outage notes', body: 'Kept line\ntyped offline' };
+    await server.stop();
+    await typeIntoNote(desktop.driver, { title: ' notes', body: `${Key.ENTER}typed offline` });
+    await end(desktop, note, expected);
 
-  await startAgain(desktop);
-  await openNote(desktop, note.id);
-  const shown = await waitFor('the restored note to be saved', async () => {
-    const now = await shownNote(desktop.driver);
-    return now?.status === 'Saved' && now;
+    const restarted = await startApiServer(desktop);
+    const untouched = await api('GET', `/notes/${note.id}`);
+    assert.deepEqual({ title: untouched.title, body: untouched.body }, { title: 'Outage', body: 'Kept line' }, 'nothing reached the server');
+
+    await startAgain(desktop);
+    await openNote(desktop, note.id);
+    const shown = await waitFor('the restored note to be saved', async () => {
+      const now = await shownNote(desktop.driver);
+      return now?.status === 'Saved' && now;
+    });
+    assert.deepEqual(shown, { ...expected, status: 'Saved', restored: true });
+    const stored = await api('GET', `/notes/${note.id}`);
+    assert.deepEqual({ title: stored.title, body: stored.body }, expected, 'the restored edits were saved');
+    assert.match(restarted.log(), /PATCH \/api\/notes\//);
+    await waitFor('the local copy to be removed', async () => (await unsavedCopyOf(desktop.driver, note.id)) === null);
   });
-  assert.deepEqual(shown, { ...expected, status: 'Saved', restored: true });
-  const stored = await api('GET', `/notes/${note.id}`);
-  assert.deepEqual({ title: stored.title, body: stored.body }, expected, 'the restored edits were saved');
-  assert.match(restarted.log(), /PATCH \/api\/notes\//);
-  await waitFor('the local copy to be removed', () =>
-    desktop.driver.executeScript('return localStorage.getItem("morvantile:notes:unsaved:" + arguments[0]) === null', note.id.toLowerCase()));
-});
+}
