@@ -4,6 +4,8 @@ import {
 } from 'solid-js';
 import { errorText } from '../../lib/core/api/error-text';
 import { createCursorList } from '../../lib/core/data/cursor-list';
+import { refresh } from '../../lib/core/data/refresh';
+import { LoadingLine } from '../../ui/data/LoadingLine';
 import { ShowMore } from '../../ui/data/ShowMore';
 import { Button, buttonClass } from '../../ui/page/Button';
 import { shownTitle } from './note-title';
@@ -266,7 +268,7 @@ export function FolderListing(props: { folderId: string | null; level: number })
   const tree = useTree();
   return (
     <ErrorBoundary fallback={(error, reset) => <ListingFailure error={error} retry={reset} />}>
-      <Suspense fallback={<div class="tree-loading muted" role="status">Loading…</div>}>
+      <Suspense fallback={<div class="tree-loading muted"><LoadingLine inline /></div>}>
         <ListingRows folderId={props.folderId} level={props.level} tree={tree} />
       </Suspense>
     </ErrorBoundary>
@@ -295,7 +297,7 @@ function ListingRows(props: { folderId: string | null; level: number; tree: Retu
           {props.folderId === null ? 'No notes yet.' : 'Empty folder'}
         </div>
       </Show>
-      <Show when={list.error()}>{(error) => <ListingFailure error={error()} retry={() => props.tree.setActionError('')} />}</Show>
+      <Show when={list.error()}>{(error) => <ListingFailure error={error()} retry={() => void refresh('notes:tree')} />}</Show>
       <div style={{ 'padding-inline-start': `${(props.level - 1) * 14 + 22}px` }}>
         <ShowMore list={list} />
       </div>

@@ -9,6 +9,7 @@ import { createSignal, ErrorBoundary, Show, Suspense } from 'solid-js';
 import { errorText } from '../../lib/core/api/error-text';
 import { refresh } from '../../lib/core/data/refresh';
 import type { Account } from '../../main/session/account';
+import { LoadingLine } from '../../ui/data/LoadingLine';
 import { Button } from '../../ui/page/Button';
 import { createDragState } from './drag-moves';
 import { FolderListing } from './FolderListing';
@@ -85,7 +86,7 @@ export function NotesTree(props: { account: Account }) {
             </div>
           )}
         >
-          <Suspense fallback={<div class="tree-loading muted" role="status">Loading…</div>}>
+          <Suspense fallback={<div class="tree-loading muted"><LoadingLine what="notes" inline /></div>}>
             <Show when={tree.local()}>
               <div
                 ref={scroller}
