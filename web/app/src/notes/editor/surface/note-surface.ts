@@ -8,7 +8,7 @@
 import { closeBrackets } from "@codemirror/autocomplete";
 import { history } from "@codemirror/commands";
 import { markdown } from "@codemirror/lang-markdown";
-import { forceParsing, codeFolding, foldGutter, foldService, indentUnit, syntaxHighlighting, defaultHighlightStyle } from "@codemirror/language";
+import { codeFolding, foldGutter, foldService, indentUnit, syntaxHighlighting, defaultHighlightStyle } from "@codemirror/language";
 import { highlightSelectionMatches, search } from "@codemirror/search";
 import { Compartment, EditorState, type Extension, Transaction } from "@codemirror/state";
 import { drawSelection, EditorView, highlightActiveLine, highlightActiveLineGutter, lineNumbers, placeholder } from "@codemirror/view";
@@ -116,7 +116,6 @@ export function createNoteSurface(options: NoteSurfaceOptions): NoteSurface {
     }),
   });
 
-  const t0 = performance.now(); forceParsing(view, view.state.doc.length, 20000); console.log('full parse', performance.now() - t0);
   const adapter: EditorAdapter = {
     text: () => view.state.doc.toString(),
     composing: () => composing || view.composing,
