@@ -173,3 +173,55 @@ for (const { when, end } of OUTAGE_ENDINGS) {
     await waitFor('the local copy to be removed', async () => (await unsavedCopyOf(desktop.driver, note.id)) === null);
   });
 }
+
+// Clicks what the locator finds, again while the page builds it anew under the click.
+const clickWhenShown = (driver, locator) => waitFor(`a click on ${locator}`, async () => {
+  await driver.findElement(locator).click();
+  return true;
+}, { timeoutMs: 10000 });
+
+// Presses Enter once the open menu's highlighted item is the one named.
+async function chooseHighlighted(driver, name) {
+  await waitFor(`"${name}" highlighted`, () =>
+    driver.executeScript('return document.querySelector("[role=menuitem][data-highlighted]")?.textContent.trim() === arguments[0]', name));
+  await driver.actions({ async: true }).sendKeys(Key.ENTER).perform();
+}
+
+// The tree in the window, by keyboard where a user would use it: a new folder
+// named by typing, and a note moved into it from its context menu.
+test('a folder made and a note moved into it from the tree in the window', { timeout: 150000 }, async (t) => {
+  const { desktop, api } = await signedInDesktop(t, 'tree@example.com');
+  const { driver } = desktop;
+  const note = await api('POST', '/notes', { folderId: null, title: 'Letter' });
+  await driver.get(desktop.appUrl('/notes'));
+  const row = (name) => wd.By.xpath(`//*[@role="treeitem"][@aria-label="${name}"]`);
+  const menuItem = (name) => wd.By.xpath(`//*[@role="menuitem"][normalize-space()="${name}"]`);
+  await waitFor('the note in the tree', async () => (await driver.findElements(row('Letter'))).length === 1, { timeoutMs: 30000 });
+
+  await clickWhenShown(driver, wd.By.css('button[aria-label="New folder"]'));
+  await waitFor('the folder name field', () => driver.executeScript('return document.activeElement?.getAttribute("aria-label") === "Folder name"'));
+  await driver.actions({ async: true }).sendKeys('Projects', Key.ENTER).perform();
+  await waitFor('the named folder in the tree', async () => (await driver.findElements(row('Projects'))).length === 1);
+  const folder = await waitFor('the folder on the server', async () =>
+    (await api('GET', '/notes/tree')).folders.find((each) => each.name === 'Projects'));
+
+  // Shift+F10 on the focused row opens its menu (again when the tree built the row anew under the key);
+  // typing "m" picks "Move to...", and in the move menu the only folder is ready for Enter.
+  await waitFor('the note menu', async () => {
+    await driver.executeScript('document.querySelector(\'[role="treeitem"][aria-label="Letter"]\').focus()');
+    await driver.actions({ async: true }).keyDown(Key.SHIFT).keyDown(Key.F10).keyUp(Key.F10).keyUp(Key.SHIFT).perform();
+    return waitFor('the menu to open', async () => (await driver.findElements(menuItem('Move to...'))).length === 1, { timeoutMs: 1000 })
+      .catch(() => false);
+  });
+  await driver.actions({ async: true }).sendKeys('m').perform();
+  await chooseHighlighted(driver, 'Move to...');
+  await chooseHighlighted(driver, 'Move to Projects');
+
+  await waitFor('the note in the folder on the server', async () => (await api('GET', `/notes/${note.id}`)).folderId === folder.id);
+  await driver.executeScript(`const folder = document.querySelector('[role="treeitem"][aria-label="Projects"]');
+    if (folder.getAttribute('aria-expanded') !== 'true') folder.querySelector('.tree-row').click();`);
+  const inFolder = wd.By.xpath('//*[@role="treeitem"][@aria-label="Projects"]//*[@role="treeitem"][@aria-label="Letter"]');
+  await waitFor('the note shown inside the folder', async () => (await driver.findElements(inFolder)).length === 1);
+  assert.equal((await driver.findElements(row('Letter'))).length, 1, 'the note is shown once, in its folder');
+  assert.doesNotMatch(await driver.executeScript('return document.body.innerText'), /Could not move/);
+});
