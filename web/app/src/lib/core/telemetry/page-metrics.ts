@@ -15,9 +15,12 @@ function keep(name: MetricName) {
 /** At the latest this long after boot the metrics library loads even if no page has shown. */
 const LOAD_METRICS_WITHIN_MS = 10_000;
 
+// Every page shows a heading; a loading line's heading is only for screen readers.
+const PAGE_HEADING = "h1:not(.visually-hidden)";
+
 /**
- * Calls `then` once the first page shows (every page has a heading), the page
- * is hidden, or the time limit passes, whichever comes first.
+ * Calls `then` once the first page shows its heading, the page is hidden, or
+ * the time limit passes, whichever comes first.
  */
 function afterFirstPage(then: () => void): void {
   let done = false;
@@ -30,11 +33,11 @@ function afterFirstPage(then: () => void): void {
     then();
   };
   const observer = new MutationObserver(() => {
-    if (document.querySelector("h1")) finish();
+    if (document.querySelector(PAGE_HEADING)) finish();
   });
   const timer = setTimeout(finish, LOAD_METRICS_WITHIN_MS);
   document.addEventListener("visibilitychange", finish);
-  if (document.querySelector("h1")) finish();
+  if (document.querySelector(PAGE_HEADING)) finish();
   else observer.observe(document.documentElement, { childList: true, subtree: true });
 }
 

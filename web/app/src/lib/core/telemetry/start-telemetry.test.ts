@@ -55,6 +55,7 @@ describe("page metrics", () => {
 
   it("wait for the first page before the metrics library loads, and stop waiting when the page is hidden", async () => {
     await startPage({ pageShown: false });
+    document.body.innerHTML = '<h1 class="visually-hidden">Loading</h1>';
     await vi.advanceTimersByTimeAsync(1000);
     expect(reporters.lcp).toBeUndefined();
     hide();
