@@ -109,6 +109,15 @@ test.describe('notes tree', () => {
     await expect(inboxRow.getByRole('treeitem', { name: 'Done' })).toBeVisible();
     await expect.poll(async () => (await callApi(page, 'GET', '/api/notes/tree')).folders.find((f: any) => f.id === done.id).parentId).toBe(inbox.id);
     expect(inner.id).toBeTruthy();
+
+    // A move the server refuses is reported above the tree, and the note stays where the server has it.
+    await callApi(page, 'DELETE', `/api/notes/${note.id}`);
+    const letter = inboxRow.getByRole('treeitem', { name: 'Letter' });
+    await letter.getByRole('button', { name: 'Options for Letter' }).click();
+    await page.getByRole('menuitem', { name: 'Move to...' }).click();
+    await page.getByRole('menu', { name: 'Move to' }).getByRole('menuitem', { name: 'Move to top level' }).click();
+    await expect(page.getByRole('alert').filter({ hasText: /^Could not move: / })).toBeVisible();
+    await expect(letter).toBeVisible();
   });
 
   test('a long run of notes builds only the rows near the view; Alt+N starts a new note', async ({ page, signIn }) => {
