@@ -1,5 +1,5 @@
 import { useLocation } from '@solidjs/router';
-import { splitProps, type JSX } from 'solid-js';
+import type { JSX } from 'solid-js';
 
 /** Whether a link target is the current path (exact) or one of its ancestors (active). */
 export function linkState(target: string, currentPath: string): { active: boolean; exact: boolean } {
@@ -10,19 +10,34 @@ export function linkState(target: string, currentPath: string): { active: boolea
   return { exact, active: exact || (to !== '/' && at.startsWith(`${to}/`)) };
 }
 
-/** A link that marks itself with `data-active` and `aria-current` while its target is open. */
-export function NavLink(props: JSX.AnchorHTMLAttributes<HTMLAnchorElement> & { href: string }) {
+type NavLinkProps = {
+  href: string;
+  class?: string;
+  title?: string;
+  'aria-label'?: string;
+  draggable?: boolean;
+  children?: JSX.Element;
+};
+
+/**
+ * A link that marks itself with `data-active` and `aria-current` while its
+ * target is open. Its few attributes are named, not spread: the sidebar draws
+ * a couple of dozen of these on the first render.
+ */
+export function NavLink(props: NavLinkProps) {
   const location = useLocation();
-  const [own, rest] = splitProps(props, ['href', 'children']);
-  const state = () => linkState(own.href, location.pathname);
+  const state = () => linkState(props.href, location.pathname);
   return (
     <a
-      {...rest}
-      href={own.href}
+      href={props.href}
+      class={props.class}
+      title={props.title}
+      aria-label={props['aria-label']}
+      draggable={props.draggable}
       data-active={state().active ? '' : undefined}
       aria-current={state().exact ? 'page' : state().active ? 'true' : undefined}
     >
-      {own.children}
+      {props.children}
     </a>
   );
 }
