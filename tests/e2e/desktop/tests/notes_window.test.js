@@ -43,35 +43,60 @@ function apiAs(server, token) {
   };
 }
 
-// What the editor shows: the title field's value, the body's lines, the save status and whether restored edits are announced.
+// What the editor shows: the title field's value, the body's lines on screen, the
+// word and character counts, the save status and whether restored edits are announced.
 const shownNote = (driver) => driver.executeScript(`
   const body = document.querySelector('[aria-label="Note body"]');
   return body && {
     title: document.querySelector('input[aria-label="Note title"]').value,
     body: [...body.querySelectorAll('.cm-line')].map((line) => line.textContent).join('\\n'),
+    counts: document.querySelector('.note-editor-counts')?.textContent,
     status: document.querySelector('.note-editor-status')?.textContent,
     restored: !!document.querySelector('.note-editor-restored'),
   };
 `);
+const countsOf = (body) => {
+  const words = body.trim() === '' ? 0 : body.trim().split(/\s+/).length;
+  return `${words.toLocaleString('en-US')} words · ${body.length.toLocaleString('en-US')} characters`;
+};
+
+// Waits until the editor shows the note saved with these title and counts, and answers what it shows.
+async function shownSaved(driver, expected, restored) {
+  const wanted = { title: expected.title, counts: countsOf(expected.body), status: 'Saved', restored };
+  let shown;
+  await waitFor('the saved note in the editor', async () => {
+    shown = await shownNote(driver);
+    return shown && Object.entries(wanted).every(([name, value]) => shown[name] === value);
+  }).catch(() => {});
+  const { body, ...rest } = shown ?? {};
+  assert.deepEqual(rest, wanted);
+  return body;
+}
 
 async function openNote(desktop, id) {
   await desktop.driver.get(desktop.appUrl(`/notes/${id}`));
   return waitFor('the note editor', () => shownNote(desktop.driver), { timeoutMs: 30000 });
 }
 
-// Real key presses at the end of the title field, then at the end of the body.
-// WebKit's automation does not order a click after key presses still on their
-// way, so the body is clicked once the title shows every typed key.
+// Real key presses at the end of the title field, then at the end of the body,
+// each clicked first once it is in place. WebKit's automation does not order a
+// click after key presses still on their way, so the body is clicked once the
+// title shows every typed key.
 async function typeIntoNote(driver, { title, body }) {
   const titleField = await driver.findElement(wd.By.css('input[aria-label="Note title"]'));
   const typedTitle = (await titleField.getAttribute('value')) + title;
-  await driver.actions({ async: true }).click(titleField).keyDown(Key.END).keyUp(Key.END).sendKeys(title).perform();
+  await focusByClick(driver, titleField);
+  await driver.actions({ async: true }).keyDown(Key.END).keyUp(Key.END).sendKeys(title).perform();
   await waitFor('the typed title', async () => (await titleField.getAttribute('value')) === typedTitle, { intervalMs: 20 });
-  const bodyField = await driver.findElement(wd.By.css('[aria-label="Note body"]'));
-  await driver.actions({ async: true })
-    .click(bodyField).keyDown(Key.CONTROL).keyDown(Key.END).keyUp(Key.END).keyUp(Key.CONTROL).sendKeys(body)
-    .perform();
+  await focusByClick(driver, await driver.findElement(wd.By.css('[aria-label="Note body"]')));
+  await driver.actions({ async: true }).keyDown(Key.CONTROL).keyDown(Key.END).keyUp(Key.END).keyUp(Key.CONTROL).sendKeys(body).perform();
 }
+
+// Clicks a field until it has the focus: the editor's layout may still move when the note has just opened.
+const focusByClick = (driver, field) => waitFor('a click to focus the field', async () => {
+  await field.click();
+  return driver.executeScript('return document.activeElement === arguments[0]', field);
+});
 
 // Closes the window the way the window manager's close button does and waits for the program's own exit.
 async function closeWindow(desktop) {
@@ -88,28 +113,34 @@ async function startAgain(desktop) {
   await desktop.drive([]);
 }
 
-test('text typed and the window closed at once is saved, and shown after the next start', { timeout: 150000 }, async (t) => {
-  const { desktop, api } = await signedInDesktop(t, 'quick-quit@example.com');
-  const created = await api('POST', '/notes', { folderId: null, title: 'Plan' });
-  const note = await api('PATCH', `/notes/${created.id}`, { version: created.version, body: 'Monday' });
-  assert.equal((await openNote(desktop, note.id)).body, 'Monday');
+// Notes whose whole body fits in a keep-alive request, and one whose body is
+// over that request's size, which the page sends as a plain request instead.
+const QUICK_QUIT_NOTES = [
+  { kind: 'a short note', body: 'Monday' },
+  { kind: 'a note over the keep-alive size', body: `Monday ${'and the rest of the week '.repeat(2600)}`.trimEnd() },
+];
 
-  await typeIntoNote(desktop.driver, { title: ' for the week', body: `${Key.ENTER}Tuesday: café, “naïve” notes` });
-  assert.equal(await closeWindow(desktop), 0, await desktop.programOutput());
+for (const { kind, body } of QUICK_QUIT_NOTES) {
+  test(`text typed in ${kind} and the window closed at once is saved, and shown after the next start`, { timeout: 150000 }, async (t) => {
+    const { desktop, api } = await signedInDesktop(t, 'quick-quit@example.com');
+    const created = await api('POST', '/notes', { folderId: null, title: 'Plan' });
+    const note = await api('PATCH', `/notes/${created.id}`, { version: created.version, body });
+    assert.equal((await openNote(desktop, note.id)).counts, countsOf(body));
 
-  const expected = { title: 'Plan for the week', body: 'Monday\nTuesday: café, “naïve” notes' };
-  const stored = await api('GET', `/notes/${note.id}`);
-  assert.deepEqual({ title: stored.title, body: stored.body }, expected, 'the server has every keystroke');
-  assert.ok(stored.version > note.version);
+    await typeIntoNote(desktop.driver, { title: ' for the week', body: `${Key.ENTER}Tuesday: café, “naïve” notes` });
+    assert.equal(await closeWindow(desktop), 0, await desktop.programOutput());
 
-  await startAgain(desktop);
-  await openNote(desktop, note.id);
-  const shown = await waitFor('the saved note', async () => {
-    const now = await shownNote(desktop.driver);
-    return now?.status === 'Saved' && now;
+    const expected = { title: 'Plan for the week', body: `${body}\nTuesday: café, “naïve” notes` };
+    const stored = await api('GET', `/notes/${note.id}`);
+    assert.deepEqual({ title: stored.title, body: stored.body }, expected, 'the server has every keystroke');
+    assert.ok(stored.version > note.version);
+
+    await startAgain(desktop);
+    await openNote(desktop, note.id);
+    const shownLines = await shownSaved(desktop.driver, expected, false);
+    assert.ok(expected.body.startsWith(shownLines), 'the lines on screen are the note\'s');
   });
-  assert.deepEqual(shown, { ...expected, status: 'Saved', restored: false });
-});
+}
 
 // How the program ends during an outage: its window closed after a save has
 // failed (the copy is already in local storage) or at once (the copy is
@@ -162,11 +193,7 @@ for (const { when, end } of OUTAGE_ENDINGS) {
 
     await startAgain(desktop);
     await openNote(desktop, note.id);
-    const shown = await waitFor('the restored note to be saved', async () => {
-      const now = await shownNote(desktop.driver);
-      return now?.status === 'Saved' && now;
-    });
-    assert.deepEqual(shown, { ...expected, status: 'Saved', restored: true });
+    assert.equal(await shownSaved(desktop.driver, expected, true), expected.body);
     const stored = await api('GET', `/notes/${note.id}`);
     assert.deepEqual({ title: stored.title, body: stored.body }, expected, 'the restored edits were saved');
     assert.match(restarted.log(), /PATCH \/api\/notes\//);
