@@ -2,7 +2,10 @@
 // Chromium against the real server, beside a plain textarea holding the same
 // text in the same browser and run. A key's latency runs from its keydown
 // event to the first task after the next animation frame (the frame that
-// paints it). Prints figures with the 16 ms budget; asserts nothing.
+// paints it). Typing starts a second after the note opens, as when a person
+// clicks into a note and starts to type, so the figures are those of typing
+// and not of the opening's own work. Prints figures with the 16 ms budget;
+// asserts nothing.
 //
 //   node bench/notes/keystroke.mjs <server binary> <web build folder> [keys]
 //   (NOTE_BYTES=10000 to compare with a small note)
@@ -18,6 +21,7 @@ const { chromium } = createRequire(new URL('../web/package.json', import.meta.ur
 const [serverBinary, webRoot, keysText] = process.argv.slice(2);
 const KEYS = Number(keysText) || 120;
 const BUDGET_MS = 16;
+const SETTLE_MS = 1000;
 const NOTE_BYTES = Number(process.env.NOTE_BYTES) || 990_000;
 
 const work = mkdtempSync(join(tmpdir(), 'morvantile-bench-keystroke-'));
@@ -75,6 +79,8 @@ const installProbe = () => {
 };
 
 async function typeKeys(page) {
+  await page.waitForTimeout(SETTLE_MS);
+  await page.evaluate(() => { window.__latencies = []; });
   for (let index = 0; index < KEYS; index++) {
     await page.keyboard.press(index % 10 === 9 ? 'Space' : 'KeyA');
     await page.waitForTimeout(30);
@@ -123,7 +129,6 @@ try {
   await line.waitFor();
   await line.click();
   await page.keyboard.press('End');
-  await page.evaluate(() => { window.__latencies = []; });
   const editor = await typeKeys(page);
 
   const peer = await context.newPage();

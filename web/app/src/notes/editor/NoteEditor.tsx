@@ -19,6 +19,12 @@ import './note-editor.css';
 
 const COUNTS_DEBOUNCE_MS = 300;
 
+/** Whether two save snapshots look the same here; the body is shown by the surface itself. */
+const sameOnPage = (a: AutosaveSnapshot, b: AutosaveSnapshot) =>
+  a.status === b.status &&
+  a.error === b.error &&
+  (['title', 'tags', 'aliases'] as const).every((name) => a.unsaved[name] === b.unsaved[name] && a.lastSaved[name] === b.lastSaved[name]);
+
 const CONFLICT_TEXT =
   'This note was changed somewhere else (another tab or device) in the same place as your edits, so they could not be merged. Your edits are kept here but are not saved.';
 
@@ -26,7 +32,7 @@ const CONFLICT_TEXT =
 export function NoteEditor(props: { note: Note; settings: NoteEditorSettings; selectTitle?: boolean; incoming: () => Note | undefined }) {
   const { handle, restored } = holdNote(props.note);
   const autosave = handle.autosave;
-  const [snapshot, setSnapshot] = createSignal<AutosaveSnapshot>(autosave.snapshot());
+  const [snapshot, setSnapshot] = createSignal<AutosaveSnapshot>(autosave.snapshot(), { equals: sameOnPage });
   const [typedTitle, setTypedTitle] = createSignal<string | null>(null);
   const [titleProblem, setTitleProblem] = createSignal<string | null>(null);
   const [loadProblem, setLoadProblem] = createSignal<string | null>(null);
@@ -47,9 +53,10 @@ export function NoteEditor(props: { note: Note; settings: NoteEditorSettings; se
   }));
 
   const shownTitle = () => typedTitle() ?? snapshot().unsaved.title ?? snapshot().lastSaved.title ?? '';
-  const recount = (body: string) => {
+  // The body is read once the typing pauses, not on every keystroke.
+  const recount = (readBody: () => string) => {
     clearTimeout(countsTimer);
-    countsTimer = setTimeout(() => setCountedBody(body), COUNTS_DEBOUNCE_MS);
+    countsTimer = setTimeout(() => setCountedBody(readBody()), COUNTS_DEBOUNCE_MS);
   };
   onCleanup(() => clearTimeout(countsTimer));
 
@@ -68,14 +75,15 @@ export function NoteEditor(props: { note: Note; settings: NoteEditorSettings; se
 
   onMount(() => {
     const startText = autosave.snapshot().unsaved.body ?? autosave.snapshot().lastSaved.body ?? props.note.body;
-    const created = createNoteSurface({
+    const readBody = () => created.adapter.text();
+    const created: NoteSurface = createNoteSurface({
       parent: bodyHost,
       text: startText,
       settings: props.settings,
       label: 'Note body',
-      onUserChange: (text) => {
-        autosave.edit({ body: text });
-        recount(text);
+      onUserChange: () => {
+        autosave.editBody(readBody);
+        recount(readBody);
       },
       onComposingChange: (composing) => autosave.setComposing(composing),
     });
@@ -97,7 +105,7 @@ export function NoteEditor(props: { note: Note; settings: NoteEditorSettings; se
       ...created.adapter,
       applyChanges: (changes) => {
         created.adapter.applyChanges(changes);
-        recount(view.state.doc.toString());
+        recount(readBody);
       },
     }));
     onCleanup(handle.onTextReplaceRequest((oldText, newText) => created.replaceFirst(oldText, newText)));
@@ -105,7 +113,7 @@ export function NoteEditor(props: { note: Note; settings: NoteEditorSettings; se
       created.replaceAll(note.body);
       setTypedTitle(null);
       setTitleProblem(null);
-      recount(note.body);
+      recount(() => note.body);
     }));
     onCleanup(() => {
       const main = view.state.selection.main;

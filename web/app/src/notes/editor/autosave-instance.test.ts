@@ -168,3 +168,71 @@ describe("title conflicts and page hide", () => {
     expect(sent).toHaveLength(1);
   });
 });
+
+describe("a body read from the editor when needed", () => {
+  function typing() {
+    const editor = { text: "body\n", reads: 0 };
+    const read = () => {
+      editor.reads++;
+      return editor.text;
+    };
+    const type = (text: string) => {
+      editor.text = text;
+      return read;
+    };
+    return { editor, type };
+  }
+
+  it("is read once, when the patch is sent, and the patch carries the latest text", async () => {
+    const { instance, sent } = setup([]);
+    const { editor, type } = typing();
+    for (let index = 1; index <= 30; index++) {
+      instance.editBody(type(`body ${index}\n`));
+      expect(instance.snapshot().status).toBe("dirty");
+      await vi.advanceTimersByTimeAsync(100);
+    }
+    expect(editor.reads).toBe(0);
+    await vi.advanceTimersByTimeAsync(500);
+    expect(sent.map((entry) => entry.fields)).toEqual([{ body: "body 30\n" }]);
+    expect(editor.reads).toBe(1);
+    expect(instance.snapshot()).toMatchObject({ status: "saved", unsaved: {}, lastSaved: { body: "body 30\n" } });
+  });
+
+  it("is read when the page hides, so the keep-alive patch has the text typed last", async () => {
+    const { instance, sent } = setup([]);
+    const { type } = typing();
+    instance.editBody(type("first\n"));
+    type("first\nsecond\n");
+    await instance.flushOnHide();
+    expect(sent).toEqual([{ fields: { body: "first\nsecond\n" }, version: 1, keepAlive: true }]);
+  });
+
+  it("stays the newest body when a failed send goes back to pending", async () => {
+    const { instance, sent } = setup([
+      (s) => {
+        // Typing goes on while the patch is on its way.
+        instance.editBody(type("sent\nand more\n"));
+        return { kind: "retry", message: `Server busy with version ${s.version}` };
+      },
+    ]);
+    const { type } = typing();
+    instance.editBody(type("sent\n"));
+    await vi.advanceTimersByTimeAsync(600);
+    expect(instance.snapshot().unsaved.body).toBe("sent\nand more\n");
+    await vi.advanceTimersByTimeAsync(retryDelay(1));
+    expect(sent.map((entry) => entry.fields.body)).toEqual(["sent\n", "sent\nand more\n"]);
+    expect(instance.snapshot().status).toBe("saved");
+  });
+
+  it("gives way to a merged body, and to a plain edit after it", async () => {
+    const { instance } = setup([]);
+    const { type } = typing();
+    instance.editBody(type("mine\n"));
+    instance.rebase(testNote({ version: 2, body: "theirs\n" }), "theirs\nmine\n");
+    type("typed after the merge, not yet reported\n");
+    expect(instance.snapshot().unsaved.body).toBe("theirs\nmine\n");
+    instance.editBody(type("typed later\n"));
+    instance.edit({ body: "replaced\n" });
+    expect(instance.snapshot().unsaved.body).toBe("replaced\n");
+  });
+});

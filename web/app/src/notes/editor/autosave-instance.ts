@@ -38,6 +38,11 @@ export class AutosaveInstance {
   private base: number;
   private saved: NoteFields;
   private pending: NoteFields = {};
+  /**
+   * The pending body while it is typed, over any body in `pending`: read from
+   * the editor only when it is sent or stored.
+   */
+  private liveBody: (() => string) | undefined;
   private inFlight: NoteFields = {};
   private sending = false;
   private conflict: number | undefined;
@@ -69,17 +74,28 @@ export class AutosaveInstance {
       status: this.status(),
       error: this.error,
       baseVersion: this.base,
-      unsaved: { ...this.inFlight, ...this.pending },
+      unsaved: this.unsaved(),
       lastSaved: { ...this.saved },
       conflictVersion: this.conflict,
     };
+  }
+
+  /** In flight overlaid by pending; a body being typed is a getter that reads the editor's text. */
+  private unsaved(): NoteFields {
+    const unsaved: NoteFields = { ...this.inFlight, ...this.pending };
+    if (this.liveBody) Object.defineProperty(unsaved, "body", { get: this.liveBody, enumerable: true, configurable: true });
+    return unsaved;
+  }
+
+  private hasPending(): boolean {
+    return this.liveBody !== undefined || !isEmpty(this.pending);
   }
 
   private status(): SaveStatus {
     if (this.conflict !== undefined) return this.merging ? "merging" : "conflict";
     if (this.sending) return "saving";
     if (this.error !== undefined) return "error";
-    return isEmpty(this.pending) ? "saved" : "dirty";
+    return this.hasPending() ? "dirty" : "saved";
   }
 
   /** The note kept while a conflict is shown, when one was fetched. */
@@ -145,6 +161,22 @@ export class AutosaveInstance {
 
   edit(fields: NoteFields): void {
     for (const name of FIELD_NAMES) if (fields[name] !== undefined) (this.pending as Record<string, unknown>)[name] = fields[name];
+    if (fields.body !== undefined) this.liveBody = undefined;
+    this.edited();
+  }
+
+  /**
+   * An edit of the body whose text `read` gives when asked: typing in a long
+   * note then costs no copy of the whole text per keystroke. The text is read
+   * when the patch is sent or the local copy written, so both carry the
+   * latest text.
+   */
+  editBody(read: () => string): void {
+    this.liveBody = read;
+    this.edited();
+  }
+
+  private edited(): void {
     this.keepAlive = false;
     if (this.conflict === undefined && !this.closed && !this.composing) this.schedule(EDIT_QUIET_MS);
     this.changed();
@@ -154,7 +186,7 @@ export class AutosaveInstance {
     if (this.composing === composing) return;
     this.composing = composing;
     if (composing) this.stopTimer();
-    else if (!isEmpty(this.pending) && this.conflict === undefined) this.schedule(this.closed ? 0 : EDIT_QUIET_MS);
+    else if (this.hasPending() && this.conflict === undefined) this.schedule(this.closed ? 0 : EDIT_QUIET_MS);
     this.changed();
   }
 
@@ -187,6 +219,7 @@ export class AutosaveInstance {
     this.base = version;
     this.saved = { ...fields };
     this.pending = {};
+    this.liveBody = undefined;
     this.clearConflict();
     this.error = undefined;
     this.retries = 0;
@@ -198,11 +231,13 @@ export class AutosaveInstance {
     this.base = note.version;
     this.saved = savedFieldsOf(note);
     this.clearConflict();
-    if (this.pending.body !== undefined) {
+    if (this.pending.body !== undefined || this.liveBody) {
+      // The editors already show the merged text.
+      this.liveBody = undefined;
       if (mergedBody === note.body) delete this.pending.body;
       else this.pending.body = mergedBody;
     }
-    if (isEmpty(this.pending)) {
+    if (!this.hasPending()) {
       this.error = undefined;
       this.retries = 0;
       this.stopTimer();
@@ -229,7 +264,7 @@ export class AutosaveInstance {
   reopen(): void {
     this.closed = false;
     this.retries = 0;
-    if (!isEmpty(this.pending) && this.conflict === undefined) this.schedule(EDIT_QUIET_MS);
+    if (this.hasPending() && this.conflict === undefined) this.schedule(EDIT_QUIET_MS);
   }
 
   private clearConflict(): void {
@@ -251,9 +286,10 @@ export class AutosaveInstance {
   }
 
   private async run(): Promise<void> {
-    while (!isEmpty(this.pending) && this.conflict === undefined && (this.forced || !this.composing)) {
-      const fields = this.pending;
+    while (this.hasPending() && this.conflict === undefined && (this.forced || !this.composing)) {
+      const fields = this.liveBody ? { ...this.pending, body: this.liveBody() } : this.pending;
       this.pending = {};
+      this.liveBody = undefined;
       this.inFlight = fields;
       this.sending = true;
       this.changed();

@@ -4,6 +4,7 @@ import { type AcquireOptions, type EditorAdapter, HolderRegistry } from "./holde
 import type { NoteFields, SaveOutcome } from "./saved-fields";
 import { applyChanges } from "./text-change";
 import { testNote } from "./test-notes";
+import { UNSAVED_PREFIX, UnsavedCopies } from "./unsaved-copy";
 
 beforeEach(() => vi.useFakeTimers());
 afterEach(() => vi.useRealTimers());
@@ -190,5 +191,38 @@ describe("holder registry", () => {
     expect(await registry.replaceText("note-1", "absent", "x")).toBe(false);
     expect(await registry.replaceText("note-2", "a", "b")).toBe(true);
     expect(replaceOnServer).toHaveBeenCalledWith("note-2", "a", "b");
+  });
+});
+
+describe("typing in a long note", () => {
+  it("reads the body only to write the local copy and to send the patch", async () => {
+    const api = server(testNote({ body: BASE }));
+    const items = new Map<string, string>();
+    const copies = new UnsavedCopies(() => ({
+      getItem: (key) => items.get(key) ?? null,
+      setItem: (key, value) => void items.set(key, value),
+      removeItem: (key) => void items.delete(key),
+    }));
+    const registry = new HolderRegistry({ onSnapshot: (noteId, snapshot) => copies.onSnapshot(noteId, snapshot) });
+    const handle = registry.acquire("note-1", api.options());
+    let text = BASE;
+    let reads = 0;
+    const read = () => {
+      reads++;
+      return text;
+    };
+    for (let index = 0; index < 10; index++) {
+      text += "x";
+      handle.autosave.editBody(read);
+      await vi.advanceTimersByTimeAsync(30);
+    }
+    expect(reads).toBe(0);
+    await vi.advanceTimersByTimeAsync(100);
+    expect(reads).toBe(1);
+    expect(JSON.parse(items.get(`${UNSAVED_PREFIX}note-1`)!)).toMatchObject({ version: 1, fields: { body: text }, base: { body: BASE } });
+    await vi.advanceTimersByTimeAsync(600);
+    expect(reads).toBe(2);
+    expect(api.current().body).toBe(text);
+    expect(items.size).toBe(0);
   });
 });

@@ -33,4 +33,16 @@ export function sameValue(a: string | string[] | undefined, b: string | string[]
   return a === b;
 }
 
-export const isEmpty = (fields: NoteFields) => FIELD_NAMES.every((name) => fields[name] === undefined);
+/**
+ * Whether a field is set, without reading it: an unsaved body may be a getter
+ * that reads the whole text from the editor, which is only worth doing when
+ * the text is actually sent or stored.
+ */
+function isSet(fields: NoteFields, name: FieldName): boolean {
+  const property = Object.getOwnPropertyDescriptor(fields, name);
+  return property !== undefined && (property.get !== undefined || property.value !== undefined);
+}
+
+export const setFieldNames = (fields: NoteFields): FieldName[] => FIELD_NAMES.filter((name) => isSet(fields, name));
+
+export const isEmpty = (fields: NoteFields) => !FIELD_NAMES.some((name) => isSet(fields, name));

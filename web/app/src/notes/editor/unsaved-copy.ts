@@ -5,7 +5,7 @@
  */
 import type { Note } from "../note-caches/recent-notes";
 import type { AutosaveSnapshot } from "./autosave-instance";
-import { FIELD_NAMES, type NoteFields, sameValue, savedFieldsOf } from "./saved-fields";
+import { FIELD_NAMES, type NoteFields, sameValue, savedFieldsOf, setFieldNames } from "./saved-fields";
 
 export const UNSAVED_PREFIX = "morvantile:notes:unsaved:";
 export const COPY_WRITE_DELAY_MS = 400;
@@ -53,7 +53,8 @@ export class UnsavedCopies {
   constructor(private readonly storage: () => CopyStorage | null) {}
 
   onSnapshot(noteId: string, snapshot: AutosaveSnapshot): void {
-    const unsavedNames = FIELD_NAMES.filter((name) => snapshot.unsaved[name] !== undefined);
+    // The unsaved body is read when the copy is written, not at every snapshot.
+    const unsavedNames = setFieldNames(snapshot.unsaved);
     if (unsavedNames.length === 0) {
       if (snapshot.status === "saved") {
         this.remembered.delete(noteId);

@@ -15,14 +15,19 @@ import { drawSelection, EditorView, highlightActiveLine, highlightActiveLineGutt
 import type { EditorAdapter } from "../holder-registry";
 import type { TextChange } from "../text-change";
 import type { NoteEditorSettings } from "./editor-settings";
+import { wholeNoteParse } from "./whole-note-parse";
 
 export interface NoteSurfaceOptions {
   parent: HTMLElement;
   text: string;
   settings: NoteEditorSettings;
   label: string;
-  /** Told the new text after every change the user makes (not after applied merges). */
-  onUserChange: (text: string) => void;
+  /**
+   * Told of every change the user makes (not of applied merges). The text is
+   * not passed: copying a long note on every keystroke is what this avoids;
+   * read it through the adapter when it is needed.
+   */
+  onUserChange: () => void;
   onComposingChange: (composing: boolean) => void;
   /** Further extensions of later features (links, live preview, completion). */
   extensions?: Extension[];
@@ -91,6 +96,7 @@ export function createNoteSurface(options: NoteSurfaceOptions): NoteSurface {
       doc: options.text,
       extensions: [
         markdown({ addKeymap: false }),
+        wholeNoteParse,
         syntaxHighlighting(defaultHighlightStyle, { fallback: true }),
         history(),
         drawSelection(),
@@ -109,7 +115,7 @@ export function createNoteSurface(options: NoteSurfaceOptions): NoteSurface {
         EditorView.updateListener.of((update) => {
           if (!update.docChanged) return;
           const byUser = update.transactions.some((transaction) => transaction.docChanged && !transaction.annotation(Transaction.remote));
-          if (byUser) options.onUserChange(update.state.doc.toString());
+          if (byUser) options.onUserChange();
         }),
         ...(options.extensions ?? []),
       ],
