@@ -1,8 +1,9 @@
 // Notes in the desktop window keep every keystroke across a quit and a start:
 // text typed by real key presses and the window closed at once (before the
 // editor's own save delay) reaches the server during the shell's leaving
-// second; text typed while the server is down survives the program's end in
-// the webview's local storage and is saved when both come back.
+// second; text typed while the server is down survives the program's end (or
+// its crash) in the webview's local storage and is saved when both come back;
+// and the notes tree in the window makes folders and moves notes into them.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { rm } from 'node:fs/promises';
@@ -138,7 +139,7 @@ for (const { kind, body } of QUICK_QUIT_NOTES) {
     await startAgain(desktop);
     await openNote(desktop, note.id);
     const shownLines = await shownSaved(desktop.driver, expected, false);
-    assert.ok(expected.body.startsWith(shownLines), 'the lines on screen are the note\'s');
+    assert.ok(shownLines.length > 0 && expected.body.startsWith(shownLines), 'the lines on screen are the note\'s');
   });
 }
 
