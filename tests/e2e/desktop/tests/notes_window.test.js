@@ -8,16 +8,18 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { rm } from 'node:fs/promises';
 import wd from 'selenium-webdriver';
-import { startDesktopSession, waitFor, webApplicationProgramPath } from '../harness/desktop_session.js';
+import { freeLoopbackPort, startDesktopSession, waitFor, webApplicationProgramPath } from '../harness/desktop_session.js';
 import { callCommand } from '../harness/page_bridge.js';
 import { startSecretService } from '../harness/secret_service.js';
-import { desktopSessionToken, startApiServer } from '../harness/api_server.js';
+import { defaultWebOrigin, desktopSessionToken, startApiServer } from '../harness/api_server.js';
+import { startStallingProxy } from '../harness/stalling_proxy.js';
 
 const { Key } = wd;
 
 // A signed-in program around the real web application, with the server the
-// test can stop and start again.
-async function signedInDesktop(t, email) {
+// test can stop and start again; `stallingNetwork` puts a proxy that can hold
+// requests between the program and the server.
+async function signedInDesktop(t, email, { stallingNetwork = false } = {}) {
   const desktop = await startDesktopSession({
     driven: false,
     program: webApplicationProgramPath,
@@ -25,11 +27,19 @@ async function signedInDesktop(t, email) {
   });
   t.after(() => desktop.close());
   await startSecretService(desktop);
-  const server = await startApiServer(desktop);
+  let proxy = null;
+  let server;
+  if (stallingNetwork) {
+    server = await startApiServer(desktop, `http://127.0.0.1:${await freeLoopbackPort()}`);
+    proxy = await startStallingProxy(Number(new URL(defaultWebOrigin).port), server.origin);
+    t.after(() => proxy.close());
+  } else {
+    server = await startApiServer(desktop);
+  }
   await desktop.drive([]);
   const token = await desktopSessionToken(server, email);
   assert.deepEqual(await callCommand(desktop.driver, 'keep_session_token', { token }), { ok: true, value: null });
-  return { desktop, server, api: apiAs(server, token) };
+  return { desktop, server, proxy, api: apiAs(server, token) };
 }
 
 function apiAs(server, token) {
@@ -201,6 +211,28 @@ for (const { when, end } of OUTAGE_ENDINGS) {
     await waitFor('the local copy to be removed', async () => (await unsavedCopyOf(desktop.driver, note.id)) === null);
   });
 }
+
+test('a save still on its way when the window\'s leaving second ends comes back from the local copy and is saved', { timeout: 150000 }, async (t) => {
+  const { desktop, proxy, api } = await signedInDesktop(t, 'stalled@example.com', { stallingNetwork: true });
+  const created = await api('POST', '/notes', { folderId: null, title: 'Stalled' });
+  const note = await api('PATCH', `/notes/${created.id}`, { version: created.version, body: 'Kept line' });
+  await openNote(desktop, note.id);
+
+  proxy.stalls = (request) => request.method === 'PATCH';
+  await typeIntoNote(desktop.driver, { title: ' save', body: `${Key.ENTER}sent while leaving` });
+  assert.equal(await closeWindow(desktop), 0, await desktop.programOutput());
+  assert.ok(proxy.held.some(({ url }) => url === `/api/notes/${note.id}`), 'the page sent a save, which the network held');
+  const untouched = await api('GET', `/notes/${note.id}`);
+  assert.deepEqual({ title: untouched.title, body: untouched.body }, { title: 'Stalled', body: 'Kept line' });
+
+  proxy.stalls = () => false;
+  await startAgain(desktop);
+  await openNote(desktop, note.id);
+  const expected = { title: 'Stalled save', body: 'Kept line\nsent while leaving' };
+  assert.equal(await shownSaved(desktop.driver, expected, true), expected.body);
+  const stored = await api('GET', `/notes/${note.id}`);
+  assert.deepEqual({ title: stored.title, body: stored.body }, expected);
+});
 
 // Clicks what the locator finds, again while the page builds it anew under the click.
 const clickWhenShown = (driver, locator) => waitFor(`a click on ${locator}`, async () => {
