@@ -1,7 +1,7 @@
 import { resolve } from 'node:path';
 import type { Plugin } from 'vite';
 
-type ModuleGraph = { getModuleInfo(id: string): { importedIds: readonly string[] } | null };
+type ModuleGraph = { getModuleInfo(id: string): { importedIds: readonly string[]; dynamicallyImportedIds: readonly string[] } | null };
 
 /** Every module that the given ones import, directly or through others, with themselves. */
 function staticClosure(graph: ModuleGraph, roots: string[]): Set<string> {
@@ -20,8 +20,10 @@ function staticClosure(graph: ModuleGraph, roots: string[]): Set<string> {
  * (its layout, its page and their imports) into one chunk, instead of the
  * couple of dozen small shared chunks the bundler would otherwise cut: the
  * first render then waits for one more file, not for a queue of requests.
- * Route modules stay chunks of their own, so every route still loads on
- * demand, and the main chunk keeps all it holds.
+ * What the routes outside the first page's layout (the sign-in and legal
+ * pages) share with it goes into a second chunk, so those pages do not load
+ * the whole layout. Route modules stay chunks of their own, so every route
+ * still loads on demand, and the main chunk keeps all it holds.
  */
 export function firstRenderChunk(options: { entry: string; main: string; pages: string[]; routesFolder: string }): Plugin {
   return {
@@ -33,6 +35,9 @@ export function firstRenderChunk(options: { entry: string; main: string; pages: 
       const main = resolve(root, options.main);
       const pages = options.pages.map((page) => resolve(root, page));
       const routes = `${resolve(root, options.routesFolder)}/`;
+      // The first page's outermost layout file, e.g. routes/(app).tsx, and the folder of its routes.
+      const layout = pages[0]!;
+      const layoutFolder = `${layout.replace(/\.[^./]+$/, '')}/`;
       let groups: Map<string, string> | undefined;
       const groupOf = (id: string, graph: ModuleGraph) => {
         if (!groups) {
@@ -41,8 +46,13 @@ export function firstRenderChunk(options: { entry: string; main: string; pages: 
           const entryModules = staticClosure(graph, [entry]);
           const mainModules = staticClosure(graph, [main]);
           for (const member of mainModules) if (!entryModules.has(member)) groups.set(member, 'start');
+          const otherRoutes = [...mainModules]
+            .flatMap((id) => graph.getModuleInfo(id)?.dynamicallyImportedIds ?? [])
+            .filter((id) => id.startsWith(routes) && id !== layout && !id.startsWith(layoutFolder));
+          const sharedWithOthers = staticClosure(graph, otherRoutes);
           for (const member of staticClosure(graph, pages)) {
-            if (!mainModules.has(member) && !entryModules.has(member) && !member.startsWith(routes)) groups.set(member, 'first-render');
+            if (mainModules.has(member) || entryModules.has(member) || member.startsWith(routes)) continue;
+            groups.set(member, sharedWithOthers.has(member) ? 'first-render-shared' : 'first-render');
           }
         }
         return groups.get(id) ?? null;

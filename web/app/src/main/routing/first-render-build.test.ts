@@ -46,8 +46,10 @@ describe('the build of the first render', () => {
   it('puts what the first signed-in page needs besides the main chunk into one chunk, routes staying their own', () => {
     const grouped = chunkHolding('layout piece');
     expect(grouped).toMatch(/^assets\/first-render-/);
+    expect(grouped).not.toMatch(/first-render-shared-/);
     expect(chunkHolding('dashboard piece')).toBe(grouped);
-    expect(chunkHolding('shared by the layout')).toBe(grouped);
+    // What the sign-in page shares with them comes in a chunk of its own.
+    expect(chunkHolding('shared by the layout')).toMatch(/^assets\/first-render-shared-/);
     for (const route of ['routes/(app).ts', 'routes/(app)/index.ts', 'routes/login.ts', 'routes/(app)/notes.ts']) {
       expect(manifest[route]?.isDynamicEntry).toBe(true);
       expect(fileOf(route)).not.toBe(grouped);
@@ -71,6 +73,9 @@ describe('the build of the first render', () => {
     expect(dashboard).toEqual(expect.arrayContaining([`/${fileOf('routes/(app).ts')}`, `/${fileOf('routes/(app)/index.ts')}`, `/${chunkHolding('layout piece')}`]));
     expect(filesForPath(map, '/login')).toContain(`/${fileOf('routes/login.ts')}`);
     expect(filesForPath(map, '/login')).not.toContain(`/${fileOf('routes/(app)/index.ts')}`);
+    // The sign-in page loads what it shares with the layout, not the layout.
+    expect(filesForPath(map, '/login')).toContain(`/${chunkHolding('shared by the layout')}`);
+    expect(filesForPath(map, '/login')).not.toContain(`/${chunkHolding('layout piece')}`);
     expect(filesForPath(map, '/Notes/')).toContain(`/${fileOf('routes/(app)/notes.ts')}`);
   });
 });
