@@ -15,5 +15,25 @@ export function statusText(snapshot: Pick<AutosaveSnapshot, "status" | "error">)
   }
 }
 
-/** White-space separated words of the trimmed body; 0 for an empty body. */
-export const wordCount = (body: string) => (body.trim() === "" ? 0 : body.trim().split(/\s+/).length);
+const WHITE_SPACE = /\s/;
+
+/**
+ * White-space separated words of the trimmed body; 0 for an empty body.
+ * Counted in one pass without splitting, which in a long note would build a
+ * string per word.
+ */
+export function wordCount(body: string): number {
+  let words = 0;
+  let inWord = false;
+  for (let index = 0; index < body.length; index++) {
+    const code = body.charCodeAt(index);
+    const space =
+      code === 32 || code === 10 || code === 9 || code === 13 || ((code > 127 || code === 11 || code === 12) && WHITE_SPACE.test(body[index]!));
+    if (space) inWord = false;
+    else if (!inWord) {
+      inWord = true;
+      words++;
+    }
+  }
+  return words;
+}
