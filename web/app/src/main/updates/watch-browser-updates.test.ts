@@ -68,6 +68,18 @@ describe('the browser update watcher', () => {
     await expect(watchBrowserUpdates(reload)).resolves.toBeUndefined();
   });
 
+  it('registers only once the page has loaded', async () => {
+    const readyState = vi.spyOn(document, 'readyState', 'get').mockReturnValue('interactive');
+    const watching = watchBrowserUpdates(reload);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(container.register).not.toHaveBeenCalled();
+    readyState.mockReturnValue('complete');
+    window.dispatchEvent(new Event('load'));
+    await watching;
+    expect(container.register).toHaveBeenCalledOnce();
+    readyState.mockRestore();
+  });
+
   it('announces each waiting worker once, and only while a worker controls the page', async () => {
     container.controller = null;
     container.registration.waiting = new FakeWorker();
