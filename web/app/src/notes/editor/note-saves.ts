@@ -89,6 +89,12 @@ function afterSave(note: Note, fields: NoteFields): void {
 /** Holds a note for one editor: starts from the local unsaved copy when one is kept and no instance exists yet. */
 export function holdNote(note: Note): { handle: HolderHandle; restored: RestoredEdits | null } {
   const restored = noteHolders.hasInstance(note.id) ? null : unsavedCopies.restore(note);
+  // The server's body changed since the copy's base (another device wrote it):
+  // a body write the editor has not seen, so the first save names the copy's
+  // version, is refused, and merges the two bodies instead of replacing theirs.
+  if (restored && restored.version < note.version && restored.fields.body !== undefined && restored.lastSaved.body !== note.body) {
+    recordBodyWrite(note.id, note.version);
+  }
   const handle = noteHolders.acquire(note.id, {
     baseVersion: restored?.version ?? note.version,
     lastSaved: restored?.lastSaved ?? { title: note.title, body: note.body, tags: [...note.tags], aliases: [...note.aliases] },
