@@ -234,6 +234,43 @@ test('a save still on its way when the window\'s leaving second ends comes back 
   assert.deepEqual({ title: stored.title, body: stored.body }, expected);
 });
 
+// Another device changed a line further up while the window had unsaved text:
+// with the server there, the window merges in its leaving second; with the
+// server down until after the quit, the merge happens at the next start, from
+// the local copy, which is older than the server's note.
+const TWO_DEVICE_QUITS = [
+  { when: 'the server answers the quitting window', serverDownWhileLeaving: false },
+  { when: 'the server is down until the next start', serverDownWhileLeaving: true },
+];
+
+for (const { when, serverDownWhileLeaving } of TWO_DEVICE_QUITS) {
+  test(`text typed in the window while another device changed a line further up keeps both changes when ${when}`, { timeout: 150000 }, async (t) => {
+    const { desktop, server, api } = await signedInDesktop(t, 'two-devices@example.com');
+    const created = await api('POST', '/notes', { folderId: null, title: 'Shared' });
+    const note = await api('PATCH', `/notes/${created.id}`, { version: created.version, body: 'First line\nSecond line\nThird line' });
+    await openNote(desktop, note.id);
+    await api('PATCH', `/notes/${note.id}`, { version: note.version, body: 'First line, changed elsewhere\nSecond line\nThird line' });
+
+    if (serverDownWhileLeaving) await server.stop();
+    await typeIntoNote(desktop.driver, { title: ' list', body: `${Key.ENTER}Fourth line, typed here` });
+    assert.equal(await closeWindow(desktop), 0, await desktop.programOutput());
+    if (serverDownWhileLeaving) await startApiServer(desktop);
+
+    await startAgain(desktop);
+    await openNote(desktop, note.id);
+    const expected = { title: 'Shared list', body: 'First line, changed elsewhere\nSecond line\nThird line\nFourth line, typed here' };
+    await waitFor('the merged note saved', async () => {
+      const stored = await api('GET', `/notes/${note.id}`);
+      return stored.title === expected.title && stored.body === expected.body && (await shownNote(desktop.driver)).status === 'Saved';
+    });
+    const shown = await shownNote(desktop.driver);
+    assert.deepEqual({ title: shown.title, body: shown.body }, expected);
+    // A slow machine may also leave the first case to the next start; the second always is.
+    if (serverDownWhileLeaving) assert.equal(shown.restored, true, 'the edits came from the local copy');
+    assert.doesNotMatch(await desktop.driver.executeScript('return document.body.innerText'), /changed somewhere else/);
+  });
+}
+
 // Clicks what the locator finds, again while the page builds it anew under the click.
 const clickWhenShown = (driver, locator) => waitFor(`a click on ${locator}`, async () => {
   await driver.findElement(locator).click();
