@@ -2,10 +2,11 @@
 // XDG folders: whatever the program opens "in the system browser" starts
 // Chromium with a DevTools port, and the test drives that very browser
 // (Playwright over CDP) as a person would.
-import { chmod, mkdir, readFile, writeFile } from 'node:fs/promises';
+import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { waitFor } from './child_process_group.js';
+import { installDefaultUrlHandler } from './default_url_handler.js';
 
 const schemes = ['http', 'https'];
 
@@ -28,27 +29,7 @@ export async function installHeadlessSystemBrowser({ root, dataHome, configHome 
       '',
     ].join('\n'),
   );
-  await chmod(script, 0o755);
-
-  const applications = path.join(dataHome, 'applications');
-  await mkdir(applications, { recursive: true });
-  await writeFile(
-    path.join(applications, 'headless-chromium.desktop'),
-    [
-      '[Desktop Entry]',
-      'Type=Application',
-      'Name=Headless Chromium',
-      `Exec=${script} %u`,
-      'NoDisplay=true',
-      `MimeType=${schemes.map((s) => `x-scheme-handler/${s};`).join('')}`,
-      '',
-    ].join('\n'),
-  );
-  await mkdir(configHome, { recursive: true });
-  await writeFile(
-    path.join(configHome, 'mimeapps.list'),
-    ['[Default Applications]', ...schemes.map((s) => `x-scheme-handler/${s}=headless-chromium.desktop`), ''].join('\n'),
-  );
+  await installDefaultUrlHandler({ dataHome, configHome }, { id: 'headless-chromium', name: 'Headless Chromium', script, schemes });
 
   let connected = null;
   return {

@@ -7,10 +7,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import wd from 'selenium-webdriver';
-import { startDesktopSession, waitFor, webApplicationProgramPath } from '../harness/desktop_session.js';
-import { callCommand } from '../harness/page_bridge.js';
-import { startSecretService } from '../harness/secret_service.js';
-import { desktopSessionToken, startApiServer } from '../harness/api_server.js';
+import { waitFor } from '../harness/desktop_session.js';
+import { keepSignedIn, startWebApplicationWindow } from '../harness/web_application_window.js';
 
 // Puts a link into the page and clicks it as a person would.
 async function clickLink(driver, attributes) {
@@ -31,14 +29,8 @@ const pageState = (driver) =>
   driver.executeScript('return { path: location.pathname, sameDocument: window.sameDocument === true }');
 
 test('own links route inside the page, external ones load again, and quitting sends pagehide once', { timeout: 180000 }, async (t) => {
-  const desktop = await startDesktopSession({ driven: false, program: webApplicationProgramPath, ready: '!!document.querySelector("main, h1")' });
-  t.after(() => desktop.close());
-  await startSecretService(desktop);
-  const server = await startApiServer(desktop);
-  await desktop.drive([]);
-  const { driver } = desktop;
-  const token = await desktopSessionToken(server, 'links@example.com');
-  assert.deepEqual(await callCommand(driver, 'keep_session_token', { token }), { ok: true, value: null });
+  const { desktop, server, driver } = await startWebApplicationWindow(t);
+  await keepSignedIn(desktop, server, 'links@example.com');
   await driver.navigate().refresh();
   await waitFor('the signed-in layout', () => driver.executeScript('return !!document.querySelector("nav") && !!document.querySelector("main h1")'), { timeoutMs: 30000 });
 

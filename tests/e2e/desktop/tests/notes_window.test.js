@@ -8,10 +8,9 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { rm } from 'node:fs/promises';
 import wd from 'selenium-webdriver';
-import { freeLoopbackPort, startDesktopSession, waitFor, webApplicationProgramPath } from '../harness/desktop_session.js';
-import { callCommand } from '../harness/page_bridge.js';
-import { startSecretService } from '../harness/secret_service.js';
-import { defaultWebOrigin, desktopSessionToken, startApiServer } from '../harness/api_server.js';
+import { freeLoopbackPort, waitFor } from '../harness/desktop_session.js';
+import { defaultWebOrigin, startApiServer } from '../harness/api_server.js';
+import { keepSignedIn, startWebApplicationWindow } from '../harness/web_application_window.js';
 import { startStallingProxy } from '../harness/stalling_proxy.js';
 
 const { Key } = wd;
@@ -20,25 +19,16 @@ const { Key } = wd;
 // test can stop and start again; `stallingNetwork` puts a proxy that can hold
 // requests between the program and the server.
 async function signedInDesktop(t, email, { stallingNetwork = false } = {}) {
-  const desktop = await startDesktopSession({
-    driven: false,
-    program: webApplicationProgramPath,
-    ready: '!!document.querySelector("main, h1")',
-  });
-  t.after(() => desktop.close());
-  await startSecretService(desktop);
   let proxy = null;
-  let server;
-  if (stallingNetwork) {
-    server = await startApiServer(desktop, `http://127.0.0.1:${await freeLoopbackPort()}`);
+  // The page talks to the proxy on the web origin, which passes requests on to the server.
+  const behindProxy = async (desktop) => {
+    const server = await startApiServer(desktop, `http://127.0.0.1:${await freeLoopbackPort()}`);
     proxy = await startStallingProxy(Number(new URL(defaultWebOrigin).port), server.origin);
     t.after(() => proxy.close());
-  } else {
-    server = await startApiServer(desktop);
-  }
-  await desktop.drive([]);
-  const token = await desktopSessionToken(server, email);
-  assert.deepEqual(await callCommand(desktop.driver, 'keep_session_token', { token }), { ok: true, value: null });
+    return server;
+  };
+  const { desktop, server } = await startWebApplicationWindow(t, stallingNetwork ? { startServer: behindProxy } : {});
+  const token = await keepSignedIn(desktop, server, email);
   return { desktop, server, proxy, api: apiAs(server, token) };
 }
 

@@ -6,10 +6,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import wd from 'selenium-webdriver';
-import { startDesktopSession, waitFor, webApplicationProgramPath } from '../harness/desktop_session.js';
-import { callCommand } from '../harness/page_bridge.js';
-import { startSecretService } from '../harness/secret_service.js';
-import { desktopSessionToken, startApiServer } from '../harness/api_server.js';
+import { waitFor } from '../harness/desktop_session.js';
+import { keepSignedIn, startWebApplicationWindow } from '../harness/web_application_window.js';
 
 const { Key } = wd;
 
@@ -57,19 +55,8 @@ const buttonShown = (driver, name) =>
 const announced = (driver) => driver.executeScript('return document.querySelector("[data-announcer=polite]")?.textContent ?? ""');
 
 test('application shortcuts in the window: default keys, a rebinding, and a key the window keeps', { timeout: 180000 }, async (t) => {
-  const desktop = await startDesktopSession({
-    driven: false,
-    program: webApplicationProgramPath,
-    ready: '!!document.querySelector("main, h1")',
-  });
-  t.after(() => desktop.close());
-  await startSecretService(desktop);
-  const server = await startApiServer(desktop);
-  await desktop.drive([]);
-  const { driver } = desktop;
-
-  const token = await desktopSessionToken(server, 'keys@example.com');
-  assert.deepEqual(await callCommand(driver, 'keep_session_token', { token }), { ok: true, value: null });
+  const { desktop, server, driver } = await startWebApplicationWindow(t);
+  const token = await keepSignedIn(desktop, server, 'keys@example.com');
   const signedIn = async () => {
     await waitFor('the signed-in layout', () => driver.executeScript('return !!document.querySelector("main") && !!document.querySelector("nav")'), { timeoutMs: 30000 });
     await watchTakenKeys(driver);

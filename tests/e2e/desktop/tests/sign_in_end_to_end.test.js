@@ -12,10 +12,11 @@ import { rm } from 'node:fs/promises';
 import path from 'node:path';
 import { promisify } from 'node:util';
 import wd from 'selenium-webdriver';
-import { startDesktopSession, waitFor, webApplicationProgramPath } from '../harness/desktop_session.js';
+import { waitFor } from '../harness/desktop_session.js';
 import { callCommand } from '../harness/page_bridge.js';
-import { lookUpSecret, startSecretService } from '../harness/secret_service.js';
-import { signInLinkFor, startApiServer } from '../harness/api_server.js';
+import { lookUpSecret } from '../harness/secret_service.js';
+import { signInLinkFor } from '../harness/api_server.js';
+import { startWebApplicationWindow } from '../harness/web_application_window.js';
 
 const appId = process.env.MORVANTILE_IT_APP_ID ?? 'app.morvantile.desktop';
 const keychainItem = { service: appId, username: 'session' };
@@ -42,17 +43,7 @@ function finishSetup(server) {
 }
 
 test('signing in through the system browser, staying signed in across a restart, and signing out', { timeout: 240000 }, async (t) => {
-  const desktop = await startDesktopSession({
-    driven: false,
-    program: webApplicationProgramPath,
-    ready: '!!document.querySelector("main, h1")',
-    systemBrowser: 'headless-chromium',
-  });
-  t.after(() => desktop.close());
-  await startSecretService(desktop);
-  const server = await startApiServer(desktop);
-  await desktop.drive([]);
-  const { driver } = desktop;
+  const { desktop, server, driver } = await startWebApplicationWindow(t, { systemBrowser: 'headless-chromium' });
 
   await waitFor('the desktop sign-in page', async () => /Sign in with your browser/.test(await bodyText(driver)));
   await button(driver, 'Sign in with your browser').click();

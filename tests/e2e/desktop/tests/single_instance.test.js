@@ -2,7 +2,7 @@
 // the running window comes to the front, and no second window appears.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { startDesktopSession, waitFor } from '../harness/desktop_session.js';
+import { startDesktopSession } from '../harness/desktop_session.js';
 import { callCommand } from '../harness/page_bridge.js';
 
 async function assertSingleWindow(desktop) {

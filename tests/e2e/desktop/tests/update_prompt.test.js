@@ -8,8 +8,8 @@ import { chmod, mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import wd from 'selenium-webdriver';
-import { startDesktopSession, waitFor, webApplicationProgramPath } from '../harness/desktop_session.js';
-import { startApiServer } from '../harness/api_server.js';
+import { waitFor } from '../harness/desktop_session.js';
+import { startWebApplicationWindow } from '../harness/web_application_window.js';
 import { makeCertificates, makeSigningKey, startReleaseService } from '../harness/update_service.js';
 
 const noticeText = (driver) =>
@@ -28,18 +28,15 @@ test('"Update" offers the downloaded release, says when installing failed, and "
 
   // The AppImage's folder is missing at first, so the first installation fails.
   const appImage = path.join(folder, 'moved-away', 'Morvantile.AppImage');
-  const desktop = await startDesktopSession({ driven: false, program: webApplicationProgramPath, ready: '!!document.querySelector("main, h1")' });
-  t.after(() => desktop.close());
-  Object.assign(desktop.env, {
-    MORVANTILE_TEST_UPDATER_CA: certificates.caFile,
-    MORVANTILE_TEST_UPDATER_ENDPOINT: `${service.origin}/latest.json`,
-    MORVANTILE_TEST_UPDATER_PUBKEY: signing.publicKey,
-    MORVANTILE_TEST_UPDATER_INTERVAL: '3600',
-    APPIMAGE: appImage,
+  const { desktop, driver } = await startWebApplicationWindow(t, {
+    env: {
+      MORVANTILE_TEST_UPDATER_CA: certificates.caFile,
+      MORVANTILE_TEST_UPDATER_ENDPOINT: `${service.origin}/latest.json`,
+      MORVANTILE_TEST_UPDATER_PUBKEY: signing.publicKey,
+      MORVANTILE_TEST_UPDATER_INTERVAL: '3600',
+      APPIMAGE: appImage,
+    },
   });
-  await startApiServer(desktop);
-  await desktop.drive([]);
-  const { driver } = desktop;
 
   await waitFor('the update notice', async () => /A new version is ready\./.test(await noticeText(driver)), { timeoutMs: 30000 });
   assert.equal((await noticeText(driver)).match(/A new version is ready\./g).length, 1, 'one notice');
