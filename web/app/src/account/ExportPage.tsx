@@ -1,6 +1,6 @@
 import { createAsync } from '@solidjs/router';
 import { createEffect, createMemo, createSignal, onCleanup, Show } from 'solid-js';
-import { errorText } from '../lib/core/api/error-text';
+import { createOneActionAtATime } from '../lib/core/data/one-action-at-a-time';
 import { refresh } from '../lib/core/data/refresh';
 import { DataSection } from '../ui/data/DataSection';
 import { buttonClass } from '../ui/page/Button';
@@ -21,8 +21,7 @@ const CONTENTS = [
 function ExportStatus(props: { exports: ExportRecord[] }) {
   const newest = () => props.exports[0];
   const pending = createMemo(() => newest()?.status === 'pending');
-  const [busy, setBusy] = createSignal(false);
-  const [failure, setFailure] = createSignal('');
+  const { busy, failure, run: act } = createOneActionAtATime();
   const [exhausted, setExhausted] = createSignal(false);
   const [round, setRound] = createSignal(0);
 
@@ -38,19 +37,6 @@ function ExportStatus(props: { exports: ExportRecord[] }) {
     });
     onCleanup(stop);
   });
-
-  const act = async (work: () => Promise<unknown>) => {
-    if (busy()) return;
-    setBusy(true);
-    setFailure('');
-    try {
-      await work();
-    } catch (error) {
-      setFailure(errorText(error));
-    } finally {
-      setBusy(false);
-    }
-  };
 
   const download = () => act(async () => location.assign(await exportDownloadAddress(newest()!.id)));
   const request = () =>

@@ -1,8 +1,8 @@
 import { A, createAsync } from '@solidjs/router';
 import { createSignal, For, Match, Show, Switch } from 'solid-js';
-import { errorText } from '../../lib/core/api/error-text';
 import { createCursorList } from '../../lib/core/data/cursor-list';
 import { deleteQuestion, emptyTrashQuestion } from '../../lib/core/data/delete-texts';
+import { createOneActionAtATime } from '../../lib/core/data/one-action-at-a-time';
 import { signedInAccount } from '../../main/session/signed-in-account';
 import { ask } from '../../ui/confirm/ask';
 import { DataSection } from '../../ui/data/DataSection';
@@ -20,26 +20,13 @@ function TrashLists() {
   const account = createAsync(() => signedInAccount());
   const folders = createCursorList((_: object, cursor) => trashedFolders(cursor), () => ({}));
   const notes = createCursorList((_: object, cursor) => trashedNotes(cursor), () => ({}));
-  const [busy, setBusy] = createSignal(false);
-  const [failure, setFailure] = createSignal('');
+  // One trash action at a time; its failure shows above the lists.
+  const { busy, failure, run: act } = createOneActionAtATime();
   const [status, setStatus] = createSignal<{ kind: 'note'; id: string; title: string } | { kind: 'folder'; name: string } | null>(null);
   const zone = () => account()?.timezone;
   const allFoldersLoaded = () => !folders.hasMore() && !folders.pending();
   const nothing = () => folders.items().length === 0 && allFoldersLoaded() && notes.items().length === 0 && !notes.hasMore();
 
-  /** One trash action at a time; its failure shows above the lists. */
-  const act = async (work: () => Promise<void>) => {
-    if (busy()) return;
-    setBusy(true);
-    setFailure('');
-    try {
-      await work();
-    } catch (error) {
-      setFailure(errorText(error));
-    } finally {
-      setBusy(false);
-    }
-  };
 
   const restoreNoteRow = (id: string, title: string) =>
     act(async () => {
