@@ -1,5 +1,5 @@
-import { Tooltip } from '@kobalte/core/tooltip';
-import { splitProps, Show, type JSX } from 'solid-js';
+import { createEffect, splitProps, type JSX } from 'solid-js';
+import { attachTooltipOnFirstUse } from './tooltip-on-first-use';
 
 export type ButtonVariant = 'primary' | 'secondary' | 'ghost' | 'danger' | 'plain';
 export type ButtonSize = 'sm' | 'md' | 'lg' | 'icon-sm' | 'icon' | 'icon-lg';
@@ -22,17 +22,19 @@ export function Button(props: ButtonProps) {
   const [own, rest] = splitProps(props, ['variant', 'size', 'type', 'pressed', 'label', 'class']);
   const className = () => `${buttonClass(own.variant, own.size)}${own.class ? ` ${own.class}` : ''}`;
   const pressed = () => (own.pressed === undefined ? undefined : own.pressed);
+  let element!: HTMLButtonElement;
+  const labelled = () => own.label !== undefined;
+  createEffect(() => {
+    if (labelled()) attachTooltipOnFirstUse(element, () => own.label ?? '');
+  });
   return (
-    <Show
-      when={own.label !== undefined}
-      fallback={<button {...rest} type={own.type ?? 'button'} class={className()} aria-pressed={pressed()} />}
-    >
-      <Tooltip openDelay={500}>
-        <Tooltip.Trigger as="button" {...rest} type={own.type ?? 'button'} class={className()} aria-pressed={pressed()} aria-label={own.label} />
-        <Tooltip.Portal>
-          <Tooltip.Content class="tooltip">{own.label}</Tooltip.Content>
-        </Tooltip.Portal>
-      </Tooltip>
-    </Show>
+    <button
+      {...rest}
+      ref={element}
+      type={own.type ?? 'button'}
+      class={className()}
+      aria-pressed={pressed()}
+      aria-label={own.label}
+    />
   );
 }
