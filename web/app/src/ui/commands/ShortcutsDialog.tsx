@@ -1,11 +1,10 @@
 import { Dialog } from '@kobalte/core/dialog';
 import { A } from '@solidjs/router';
-import { createSignal, For, onCleanup, onMount } from 'solid-js';
+import { For, onCleanup, onMount } from 'solid-js';
 import { commandRegistry } from './app-registry';
 import { commandsByCategory } from './commands-by-category';
-
-const [open, setOpen] = createSignal(false);
-export const openShortcutsDialog = () => setOpen(true);
+import { createFocusReturn } from '../page/focus-return';
+import { shortcutsDialogOpen as open, setShortcutsDialogOpen as setOpen } from './shortcuts-dialog-state';
 
 function LayerWhileOpen() {
   let marker!: HTMLSpanElement;
@@ -20,12 +19,13 @@ function LayerWhileOpen() {
 export function ShortcutsDialog() {
   // Commands without a key on this platform have nothing to show here.
   const groups = () => commandsByCategory(commandRegistry.commands().filter((c) => commandRegistry.bindings(c.id).length > 0));
+  const focusReturn = createFocusReturn();
   return (
     <Dialog open={open()} onOpenChange={setOpen}>
       <Dialog.Portal>
         <Dialog.Overlay class="dialog-overlay" />
         <div class="dialog-positioner">
-          <Dialog.Content class="dialog shortcuts-dialog" role="dialog">
+          <Dialog.Content class="dialog shortcuts-dialog" role="dialog" {...focusReturn}>
             <LayerWhileOpen />
             <Dialog.Title class="dialog-title">Keyboard shortcuts</Dialog.Title>
             <A href="/account/shortcuts" onClick={() => setOpen(false)}>Change shortcuts</A>

@@ -1,4 +1,3 @@
-import { Dialog } from '@kobalte/core/dialog';
 import {
   closestCenter, createSortable, DragDropProvider, DragDropSensors, SortableProvider, type DragEvent,
 } from '@thisbeyond/solid-dnd';
@@ -13,6 +12,7 @@ import { createDragClickGuard } from '../sortable/drag-click-guard';
 import type { AppEntry } from '../layout/app-list';
 import { Button } from '../page/Button';
 import { EmptyState } from '../page/EmptyState';
+import { LoadedOnFirstOpen } from '../page/LoadedOnFirstOpen';
 import { PageContainer } from '../page/PageContainer';
 import { addableTiles, dashboardTiles, moveTile } from './dashboard-tiles';
 
@@ -88,29 +88,12 @@ export function Dashboard(props: { account: Account }) {
           </ul>
         </DragDropProvider>
       </Show>
-      <Dialog open={adding()} onOpenChange={setAdding}>
-        <Dialog.Portal>
-          <Dialog.Overlay class="dialog-overlay" />
-          <div class="dialog-positioner">
-            <Dialog.Content class="dialog" role="dialog">
-              <Dialog.Title class="dialog-title">Add to dashboard</Dialog.Title>
-              <ul class="tiles">
-                <For each={addableTiles(stored())}>
-                  {(entry) => (
-                    <li>
-                      <button type="button" class="tile-link tile-add-choice" onClick={() => { add(entry.href); setAdding(false); }}>
-                        <span class="tile-label"><AppIcon name={entry.icon} /> {entry.label}</span>
-                        <span class="tile-description">{entry.description}</span>
-                      </button>
-                    </li>
-                  )}
-                </For>
-              </ul>
-              <div class="dialog-actions"><Dialog.CloseButton class="btn btn-secondary btn-md" aria-label="Close">Close</Dialog.CloseButton></div>
-            </Dialog.Content>
-          </div>
-        </Dialog.Portal>
-      </Dialog>
+      <LoadedOnFirstOpen
+        open={adding()}
+        load={() => import('./AddTileDialog').then((m) => () => (
+          <m.AddTileDialog open={adding()} onOpenChange={setAdding} choices={addableTiles(stored())} onChoose={add} />
+        ))}
+      />
     </PageContainer>
   );
 }
