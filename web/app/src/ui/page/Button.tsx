@@ -1,4 +1,4 @@
-import { createEffect, splitProps, type JSX } from 'solid-js';
+import { createEffect, createMemo, splitProps, type JSX } from 'solid-js';
 import { attachTooltipOnFirstUse } from './tooltip-on-first-use';
 
 export type ButtonVariant = 'primary' | 'secondary' | 'ghost' | 'danger' | 'plain';
@@ -23,7 +23,8 @@ export function Button(props: ButtonProps) {
   const className = () => `${buttonClass(own.variant, own.size)}${own.class ? ` ${own.class}` : ''}`;
   const pressed = () => (own.pressed === undefined ? undefined : own.pressed);
   let element!: HTMLButtonElement;
-  const labelled = () => own.label !== undefined;
+  // Re-attached only when the label comes or goes, so an open tooltip stays open while its text changes.
+  const labelled = createMemo(() => own.label !== undefined);
   createEffect(() => {
     if (labelled()) attachTooltipOnFirstUse(element, () => own.label ?? '');
   });
