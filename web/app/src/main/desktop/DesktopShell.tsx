@@ -1,7 +1,7 @@
 import { useNavigate } from '@solidjs/router';
 import { onCleanup, onMount } from 'solid-js';
 import { routeOwnLinkClick } from './own-link-click';
-import { dispatchPageHide } from './page-hide';
+import { dispatchLastPageHide } from './page-hide';
 import { listenToShell } from './shell-bridge';
 
 /**
@@ -26,7 +26,7 @@ export default function DesktopShell() {
         () => undefined,
       );
     void subscribe(listenToShell<unknown>('navigate', (path) => typeof path === 'string' && navigate(path)));
-    void subscribe(listenToShell('quitting', () => dispatchPageHide()));
+    void subscribe(listenToShell('quitting', () => dispatchLastPageHide()));
 
     onCleanup(() => {
       mounted = false;
