@@ -9,11 +9,12 @@
 //
 //   node bench/notes/keystroke.mjs <server binary> <web build folder> [keys]
 //   (NOTE_BYTES=10000 to compare with a small note)
-import { execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { signInLink, startServer } from '../support/local-server.mjs';
 
 // playwright-core is installed for the web benchmark; this one borrows it.
 const { chromium } = createRequire(new URL('../web/package.json', import.meta.url))('playwright-core');
@@ -26,30 +27,6 @@ const NOTE_BYTES = Number(process.env.NOTE_BYTES) || 990_000;
 
 const work = mkdtempSync(join(tmpdir(), 'morvantile-bench-keystroke-'));
 const dataDir = join(work, 'data');
-
-function startServer() {
-  const child = spawn(serverBinary, ['--listen', '127.0.0.1:0', '--data', dataDir, '--web-root', webRoot], { stdio: ['ignore', 'pipe', 'pipe'] });
-  return new Promise((resolve, reject) => {
-    let log = '';
-    const onData = (chunk) => {
-      log += chunk;
-      const found = /listening on (http:\/\/[\d.]+:\d+)/.exec(log);
-      if (found) resolve({ child, origin: found[1] });
-    };
-    child.stdout.on('data', onData);
-    child.stderr.on('data', onData);
-    child.once('exit', (code) => reject(new Error(`server exited with ${code}: ${log}`)));
-  });
-}
-
-function signInLink(email) {
-  const outbox = join(dataDir, 'outbox');
-  for (const file of readdirSync(outbox).sort().reverse()) {
-    const mail = readFileSync(join(outbox, file), 'utf8');
-    if (mail.includes(`To: ${email}`)) return /(https?:\/\/\S+\/iam\/verify\?token=[\w-]+)/.exec(mail)?.[1];
-  }
-  return undefined;
-}
 
 /** Markdown paragraphs and headings adding up to about `bytes` bytes. */
 function largeNote(bytes) {
@@ -95,7 +72,7 @@ const percentile = (values, share) => {
 };
 const describe = (values) => `median ${percentile(values, 0.5).toFixed(1)} ms, p95 ${percentile(values, 0.95).toFixed(1)} ms`;
 
-const { child, origin } = await startServer();
+const { child, origin } = await startServer(serverBinary, { dataDir, webRoot });
 const browser = await chromium.launch({
   executablePath: execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim(),
   args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
@@ -108,7 +85,7 @@ try {
   await page.evaluate((address) => fetch('/api/iam/magic-link', {
     method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ email: address }),
   }), email);
-  await page.goto(signInLink(email));
+  await page.goto(signInLink(dataDir, email));
   await page.waitForURL((url) => !url.pathname.startsWith('/iam/verify'));
 
   const text = largeNote(NOTE_BYTES);

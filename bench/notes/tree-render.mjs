@@ -6,11 +6,12 @@
 // Prints figures with their budget; asserts nothing.
 //
 //   node bench/notes/tree-render.mjs <server binary> <web build folder> [runs]
-import { execFileSync, spawn } from 'node:child_process';
-import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { median, signInLink, startServer } from '../support/local-server.mjs';
 
 // playwright-core is installed once for the web benchmarks.
 const { chromium } = createRequire(new URL('../web/package.json', import.meta.url))('playwright-core');
@@ -29,36 +30,6 @@ cpSync(distDir, webRoot, { recursive: true });
 // The peer: a static page with as many rows as the tree's first render (the top-level folders).
 const peerRows = Array.from({ length: TOP_FOLDERS }, (_, i) => `<div role="treeitem" style="height:32px">Area ${i}</div>`).join('');
 writeFileSync(join(webRoot, 'static-tree-peer.html'), `<!doctype html><html><body><div role="tree">${peerRows}</div></body></html>`);
-
-function startServer() {
-  const child = spawn(serverBinary, ['--listen', '127.0.0.1:0', '--data', dataDir, '--web-root', webRoot], { stdio: ['ignore', 'pipe', 'pipe'] });
-  return new Promise((resolve, reject) => {
-    let log = '';
-    const onData = (chunk) => {
-      log += chunk;
-      const found = /listening on (http:\/\/[\d.]+:\d+)/.exec(log);
-      if (found) resolve({ child, origin: found[1] });
-    };
-    child.stdout.on('data', onData);
-    child.stderr.on('data', onData);
-    child.once('exit', (code) => reject(new Error(`server exited with ${code}: ${log}`)));
-  });
-}
-
-function signInLink(email) {
-  const outbox = join(dataDir, 'outbox');
-  for (const file of readdirSync(outbox).sort().reverse()) {
-    const mail = readFileSync(join(outbox, file), 'utf8');
-    if (mail.includes(`To: ${email}`)) return /(https?:\/\/\S+\/iam\/verify\?token=[\w-]+)/.exec(mail)?.[1];
-  }
-  return undefined;
-}
-
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const mid = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
-};
 
 /** Runs `calls` (functions answering promises) with at most `width` at once. */
 async function inParallel(calls, width) {
@@ -119,7 +90,7 @@ const FIRST_ROW = () => new Promise((resolve) => {
   observer.observe(document.documentElement, { childList: true, subtree: true });
 });
 
-const { child, origin } = await startServer();
+const { child, origin } = await startServer(serverBinary, { dataDir, webRoot });
 const browser = await chromium.launch({
   executablePath: execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim(),
   args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
@@ -133,7 +104,7 @@ try {
   await page.evaluate((address) => fetch('/api/iam/magic-link', {
     method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ email: address }),
   }), email);
-  await page.goto(signInLink(email));
+  await page.goto(signInLink(dataDir, email));
   await page.waitForURL((url) => !url.pathname.startsWith('/iam/verify'));
   const started = Date.now();
   const cookie = (await context.cookies()).map((c) => `${c.name}=${c.value}`).join('; ');

@@ -3,12 +3,13 @@
 // Brotli) and the time from navigation start to the rendered dashboard,
 // beside the time the same browser needs to paint a static page with the same
 // loading screen. Prints figures with their budgets; asserts nothing.
-import { execFileSync, spawn } from 'node:child_process';
-import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
+import { median, signInLink, startServer } from '../support/local-server.mjs';
 
 const [serverBinary, distDir, runsText] = process.argv.slice(2);
 const runs = Number(runsText) || 10;
@@ -24,38 +25,9 @@ const entry = readFileSync(join(distDir, 'index.html'), 'utf8');
 writeFileSync(join(webRoot, 'static-peer.html'),
   entry.replace(/<script type="module"[^>]*><\/script>/g, '').replace(/<link rel="modulepreload"[^>]*>/g, ''));
 
-function startServer() {
-  const child = spawn(serverBinary, ['--listen', '127.0.0.1:0', '--data', dataDir, '--web-root', webRoot], { stdio: ['ignore', 'pipe', 'pipe'] });
-  return new Promise((resolve, reject) => {
-    let log = '';
-    const onData = (chunk) => {
-      log += chunk;
-      const found = /listening on (http:\/\/[\d.]+:\d+)/.exec(log);
-      if (found) resolve({ child, origin: found[1] });
-    };
-    child.stdout.on('data', onData);
-    child.stderr.on('data', onData);
-    child.once('exit', (code) => reject(new Error(`server exited with ${code}: ${log}`)));
-  });
-}
-
-function signInLink(email) {
-  const outbox = join(dataDir, 'outbox');
-  for (const file of readdirSync(outbox).sort().reverse()) {
-    const mail = readFileSync(join(outbox, file), 'utf8');
-    if (mail.includes(`To: ${email}`)) return /(https?:\/\/\S+\/iam\/verify\?token=[\w-]+)/.exec(mail)?.[1];
-  }
-  return undefined;
-}
-
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const mid = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
-};
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
 
-const { child, origin } = await startServer();
+const { child, origin } = await startServer(serverBinary, { dataDir, webRoot });
 const browser = await chromium.launch({
   executablePath: execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim(),
   args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
@@ -68,7 +40,7 @@ try {
   await signInPage.evaluate((address) => fetch('/api/iam/magic-link', {
     method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ email: address }),
   }), email);
-  await signInPage.goto(signInLink(email));
+  await signInPage.goto(signInLink(dataDir, email));
   // Signed in once the link's landing page has moved on (to the dashboard or a first-run page).
   await signInPage.waitForURL((url) => !url.pathname.startsWith('/iam/verify'));
   const cookies = await signInContext.cookies();
