@@ -14,7 +14,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { signInLink, startServer } from '../support/local-server.mjs';
+import { signIn, startServer } from '../support/local-server.mjs';
 
 // playwright-core is installed for the web benchmark; this one borrows it.
 const { chromium } = createRequire(new URL('../web/package.json', import.meta.url))('playwright-core');
@@ -81,12 +81,7 @@ try {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
   const page = await context.newPage();
   const email = 'keystroke-bench@example.test';
-  await page.goto(`${origin}/terms`);
-  await page.evaluate((address) => fetch('/api/iam/magic-link', {
-    method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ email: address }),
-  }), email);
-  await page.goto(signInLink(dataDir, email));
-  await page.waitForURL((url) => !url.pathname.startsWith('/iam/verify'));
+  await signIn(page, { origin, dataDir }, email);
 
   const text = largeNote(NOTE_BYTES);
   const noteId = await page.evaluate(async (body) => {

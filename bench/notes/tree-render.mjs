@@ -11,7 +11,7 @@ import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { median, signInLink, startServer } from '../support/local-server.mjs';
+import { median, signIn, startServer } from '../support/local-server.mjs';
 
 // playwright-core is installed once for the web benchmarks.
 const { chromium } = createRequire(new URL('../web/package.json', import.meta.url))('playwright-core');
@@ -100,12 +100,7 @@ try {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
   const page = await context.newPage();
   page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
-  await page.goto(`${origin}/terms`);
-  await page.evaluate((address) => fetch('/api/iam/magic-link', {
-    method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ email: address }),
-  }), email);
-  await page.goto(signInLink(dataDir, email));
-  await page.waitForURL((url) => !url.pathname.startsWith('/iam/verify'));
+  await signIn(page, { origin, dataDir }, email);
   const started = Date.now();
   const cookie = (await context.cookies()).map((c) => `${c.name}=${c.value}`).join('; ');
   const folderCount = await seed(cookie);

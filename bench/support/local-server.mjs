@@ -1,6 +1,6 @@
 // What the browser benchmarks share: the real server on a free loopback port
-// with its own data folder, the sign-in link it mails to its outbox, and the
-// median of a run's figures.
+// with its own data folder, signing a page in through the link it mails to
+// its outbox, and the median of a run's figures.
 import { spawn } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -20,13 +20,24 @@ export function startServer(serverBinary, { dataDir, webRoot }) {
   });
 }
 
-export function signInLink(dataDir, email) {
+function signInLink(dataDir, email) {
   const outbox = join(dataDir, 'outbox');
   for (const file of readdirSync(outbox).sort().reverse()) {
     const mail = readFileSync(join(outbox, file), 'utf8');
     if (mail.includes(`To: ${email}`)) return /(https?:\/\/\S+\/iam\/verify\?token=[\w-]+)/.exec(mail)?.[1];
   }
   return undefined;
+}
+
+// Signs `page` in as `email` through the e-mailed link; done once the link's
+// landing page has moved on (to the dashboard or a first-run page).
+export async function signIn(page, { origin, dataDir }, email) {
+  await page.goto(`${origin}/terms`);
+  await page.evaluate((address) => fetch('/api/iam/magic-link', {
+    method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ email: address }),
+  }), email);
+  await page.goto(signInLink(dataDir, email));
+  await page.waitForURL((url) => !url.pathname.startsWith('/iam/verify'));
 }
 
 export const median = (values) => {

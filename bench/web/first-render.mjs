@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
-import { median, signInLink, startServer } from '../support/local-server.mjs';
+import { median, signIn, startServer } from '../support/local-server.mjs';
 
 const [serverBinary, distDir, runsText] = process.argv.slice(2);
 const runs = Number(runsText) || 10;
@@ -36,13 +36,7 @@ try {
   const email = 'bench@example.test';
   const signInContext = await browser.newContext();
   const signInPage = await signInContext.newPage();
-  await signInPage.goto(`${origin}/terms`);
-  await signInPage.evaluate((address) => fetch('/api/iam/magic-link', {
-    method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ email: address }),
-  }), email);
-  await signInPage.goto(signInLink(dataDir, email));
-  // Signed in once the link's landing page has moved on (to the dashboard or a first-run page).
-  await signInPage.waitForURL((url) => !url.pathname.startsWith('/iam/verify'));
+  await signIn(signInPage, { origin, dataDir }, email);
   const cookies = await signInContext.cookies();
   await signInContext.close();
 
