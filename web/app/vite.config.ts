@@ -2,6 +2,7 @@ import { defineConfig } from 'vite';
 import solid from 'vite-plugin-solid';
 import { bundledLicences } from './build-plugins/bundled-licences.ts';
 import { cheapLocaleCheck } from './build-plugins/cheap-locale-check.ts';
+import { eagerCompileHint } from './build-plugins/eager-compile-hint.ts';
 import { firstRenderChunk } from './build-plugins/first-render-chunk.ts';
 import { preloadStartChunk } from './build-plugins/preload-start-chunk.ts';
 import { routeChunkMap } from './build-plugins/route-chunk-map.ts';
@@ -12,6 +13,9 @@ import { serviceWorkerManifest } from './build-plugins/service-worker-manifest.t
 // in a browser tab the client uses the page's own origin instead.
 const webOrigin = (process.env.MORVANTILE_WEB_ORIGIN || 'http://127.0.0.1:8787').replace(/\/+$/, '');
 
+// What the first signed-in page runs: the entry script, the main chunk, its layout and the dashboard.
+const firstPage = { entry: 'src/main/entry.ts', main: 'src/main/start.tsx', pages: ['src/routes/(app).tsx', 'src/routes/(app)/index.tsx'] };
+
 export default defineConfig({
   base: '/',
   plugins: [
@@ -20,7 +24,8 @@ export default defineConfig({
     bundledLicences(),
     preloadStartChunk('/src/main/start.tsx'),
     routeChunkMap('src/routes'),
-    firstRenderChunk({ entry: 'src/main/entry.ts', main: 'src/main/start.tsx', pages: ['src/routes/(app).tsx', 'src/routes/(app)/index.tsx'], routesFolder: 'src/routes' }),
+    firstRenderChunk({ ...firstPage, routesFolder: 'src/routes' }),
+    eagerCompileHint(firstPage),
     serviceWorkerManifest(),
   ],
   define: {

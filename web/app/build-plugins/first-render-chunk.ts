@@ -1,19 +1,6 @@
 import { resolve } from 'node:path';
 import type { Plugin } from 'vite';
-
-type ModuleGraph = { getModuleInfo(id: string): { importedIds: readonly string[]; dynamicallyImportedIds: readonly string[] } | null };
-
-/** Every module that the given ones import, directly or through others, with themselves. */
-function staticClosure(graph: ModuleGraph, roots: string[]): Set<string> {
-  const seen = new Set<string>();
-  const pending = [...roots];
-  for (let id = pending.pop(); id !== undefined; id = pending.pop()) {
-    if (seen.has(id)) continue;
-    seen.add(id);
-    pending.push(...(graph.getModuleInfo(id)?.importedIds ?? []));
-  }
-  return seen;
-}
+import { staticClosure, type ModuleGraph } from './static-closure.ts';
 
 /**
  * Puts what the first signed-in page statically needs besides the main chunk

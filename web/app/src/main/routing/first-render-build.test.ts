@@ -4,6 +4,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { build, type Manifest } from 'vite';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { EAGER_COMPILE_HINT, eagerCompileHint } from '../../../build-plugins/eager-compile-hint';
 import { firstRenderChunk } from '../../../build-plugins/first-render-chunk';
 import { preloadStartChunk } from '../../../build-plugins/preload-start-chunk';
 import { routeChunkMap } from '../../../build-plugins/route-chunk-map';
@@ -16,6 +17,8 @@ let outDir: string;
 let html: string;
 let manifest: Manifest;
 
+const firstPage = { entry: 'entry.ts', main: 'start.ts', pages: ['routes/(app).ts', 'routes/(app)/index.ts'] };
+
 beforeAll(async () => {
   outDir = mkdtempSync(join(tmpdir(), 'morvantile-first-render-build-'));
   await build({
@@ -23,9 +26,11 @@ beforeAll(async () => {
     plugins: [
       preloadStartChunk('/start.ts'),
       routeChunkMap('routes'),
-      firstRenderChunk({ entry: 'entry.ts', main: 'start.ts', pages: ['routes/(app).ts', 'routes/(app)/index.ts'], routesFolder: 'routes' }),
+      firstRenderChunk({ ...firstPage, routesFolder: 'routes' }),
+      eagerCompileHint(firstPage),
     ],
-    build: { outDir, emptyOutDir: true, manifest: true, minify: false },
+    // Minified, as in the real build, where comments are dropped.
+    build: { outDir, emptyOutDir: true, manifest: true },
   });
   html = readFileSync(join(outDir, 'index.html'), 'utf8');
   manifest = JSON.parse(readFileSync(join(outDir, '.vite/manifest.json'), 'utf8')) as Manifest;
@@ -77,5 +82,13 @@ describe('the build of the first render', () => {
     expect(filesForPath(map, '/login')).toContain(`/${chunkHolding('shared by the layout')}`);
     expect(filesForPath(map, '/login')).not.toContain(`/${chunkHolding('layout piece')}`);
     expect(filesForPath(map, '/Notes/')).toContain(`/${fileOf('routes/(app)/notes.ts')}`);
+  });
+
+  it('marks exactly the files the first page runs for eager compilation, on their first line', () => {
+    const text = (file: string) => readFileSync(join(outDir, file), 'utf8');
+    const firstPageFiles = [fileOf('index.html'), chunkHolding('data-main'), chunkHolding('layout piece'), chunkHolding('shared by the layout'),
+      fileOf('routes/(app).ts'), fileOf('routes/(app)/index.ts')];
+    for (const file of firstPageFiles) expect(text(file!).startsWith(EAGER_COMPILE_HINT), file).toBe(true);
+    for (const route of ['routes/login.ts', 'routes/(app)/notes.ts']) expect(text(fileOf(route)!)).not.toContain(EAGER_COMPILE_HINT.trim());
   });
 });
