@@ -19,10 +19,9 @@ export async function start(): Promise<void> {
   const root = document.getElementById('root');
   if (!root) throw new Error('Missing #root element');
   installBackForwardGuard();
-  // Almost every page asks who is signed in: the request leaves before the
-  // tree renders (rendering holds the thread) and the router's read shares it.
+  // Almost every page asks who is signed in: the request leaves as soon as
+  // this task ends, while the page's route loads, and the router's read shares it.
   void signedInAccount().catch(() => undefined);
-  await new Promise((resolve) => setTimeout(resolve));
   root.textContent = '';
   render(() => <App />, root);
   if (IN_DESKTOP_SHELL) void import('./desktop/update-watcher').then((updates) => updates.watchDesktopUpdates());

@@ -23,15 +23,21 @@ export function fillPath(template: string, values: CallOptions["path"]): string 
   });
 }
 
-/** Builds the fetch call for one operation: address, headers, body and credentials. */
-export async function prepareRequest(descriptor: OperationDescriptor, options: CallOptions): Promise<PreparedRequest> {
+/**
+ * Builds the fetch call for one operation: address, headers, body and
+ * credentials. Only the desktop program's session token makes it wait; in a
+ * browser the answer comes at once, so the request can leave in the same task.
+ */
+export function prepareRequest(descriptor: OperationDescriptor, options: CallOptions): PreparedRequest | Promise<PreparedRequest> {
+  if (inDesktopShell()) return sessionToken().then((token) => buildRequest(descriptor, options, token));
+  return buildRequest(descriptor, options, null);
+}
+
+function buildRequest(descriptor: OperationDescriptor, options: CallOptions, token: string | null): PreparedRequest {
   const headers = mergeHeaders(options.headers);
   const sendsBody = descriptor.body && options.body !== undefined;
   if (!sendsBody) headers.delete("Content-Type");
-  if (inDesktopShell()) {
-    const token = await sessionToken();
-    if (token) headers.set("Authorization", `Bearer ${token}`);
-  }
+  if (token) headers.set("Authorization", `Bearer ${token}`);
   let traceId = traceIdOf(headers.get("traceparent"));
   if (!headers.has("traceparent") || traceId === undefined) {
     traceId = chooseTraceId(options.meta?.traceId);

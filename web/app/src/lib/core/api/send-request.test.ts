@@ -212,3 +212,11 @@ describe("an ended session", () => {
     expect(assign).not.toHaveBeenCalled();
   });
 });
+
+describe("when the request leaves", () => {
+  it("in a browser, fetch is called before sendRequest first returns, so a read started before rendering goes out first", () => {
+    const fetchMock = answer(Response.json({}));
+    void sendRequest(getNote, { path: { noteId: "n1" } });
+    expect(fetchMock).toHaveBeenCalledOnce();
+  });
+});

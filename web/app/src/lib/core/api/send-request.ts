@@ -11,7 +11,10 @@ const UNREACHABLE = "Could not reach the server.";
 
 /** Performs one API operation and resolves to the answer's parsed body; failures throw. */
 export async function sendRequest(descriptor: OperationDescriptor, options: CallOptions = {}): Promise<unknown> {
-  const request = await prepareRequest(descriptor, options);
+  // Awaited only when it must wait (for the desktop session token): otherwise
+  // fetch is called before this function first returns.
+  const prepared = prepareRequest(descriptor, options);
+  const request = prepared instanceof Promise ? await prepared : prepared;
   const aborted = (error: unknown) => options.signal?.aborted === true || isAbortError(error);
   let response: Response;
   try {
