@@ -40,21 +40,26 @@ try {
   const cookies = await signInContext.cookies();
   await signInContext.close();
 
+  // Both pages report through the console: waiting in the page itself would
+  // run the driver's own script there while the page is still loading.
+  const reportFirstPaint = () => {
+    new PerformanceObserver((entries, observer) => {
+      if (!entries.getEntriesByName('first-contentful-paint').length) return;
+      observer.disconnect();
+      console.debug('bench: first paint');
+    }).observe({ type: 'paint', buffered: true });
+  };
   const appTimes = [];
   const peerTimes = [];
-  let scriptsBeforeRender = [];
+  // The scripts every run loaded before its first render: what the render needs, not what idle preloading fetched in a slow run.
+  let scriptsBeforeRender;
   for (let run = 0; run < runs; run++) {
-    // A fresh context each time: empty HTTP cache, as on a first visit.
-    const context = await browser.newContext();
+    // A fresh context each time: empty HTTP cache, as on a first visit. The
+    // service worker is left out: it registers after the load event, and its
+    // precaching would otherwise still run while the next page is measured.
+    const context = await browser.newContext({ serviceWorkers: 'block' });
     await context.addCookies(cookies);
-    // Both pages report through the console: waiting in the page itself would
-    // run the driver's own script there while the page is still loading.
     await context.addInitScript(() => {
-      new PerformanceObserver((entries, observer) => {
-        if (!entries.getEntriesByName('first-contentful-paint').length) return;
-        observer.disconnect();
-        console.debug('bench: first paint');
-      }).observe({ type: 'paint', buffered: true });
       new MutationObserver((_records, observer) => {
         const heading = document.querySelector('main h1');
         if (heading?.textContent === 'Modules') {
@@ -80,14 +85,19 @@ try {
       console.log(await page.evaluate(() => performance.getEntriesByType('resource')
         .map((r) => `${r.startTime.toFixed(0).padStart(5)} ${r.responseEnd.toFixed(0).padStart(5)} ${new URL(r.name).pathname}`).join('\n')));
     }
-    scriptsBeforeRender = measured.scripts;
+    scriptsBeforeRender = scriptsBeforeRender ? scriptsBeforeRender.filter((path) => measured.scripts.includes(path)) : measured.scripts;
 
-    const peer = await context.newPage();
+    await context.close();
+
+    // The peer in a context of its own, so nothing the application page left running slows it.
+    const peerContext = await browser.newContext({ serviceWorkers: 'block' });
+    await peerContext.addInitScript(reportFirstPaint);
+    const peer = await peerContext.newPage();
     const painted = signal(peer, 'bench: first paint');
     await peer.goto(`${origin}/static-peer.html`);
     await painted;
     peerTimes.push(await peer.evaluate(() => performance.getEntriesByName('first-contentful-paint')[0].startTime));
-    await context.close();
+    await peerContext.close();
   }
 
   let raw = 0; let gzip = 0; let brotli = 0;
