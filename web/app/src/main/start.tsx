@@ -19,8 +19,8 @@ export async function start(): Promise<void> {
   const root = document.getElementById('root');
   if (!root) throw new Error('Missing #root element');
   installBackForwardGuard();
-  // Almost every page asks who is signed in: the request leaves as soon as
-  // this task ends, while the page's route loads, and the router's read shares it.
+  // Almost every page asks who is signed in: the request leaves before the
+  // tree renders, and the router's read shares it.
   void signedInAccount().catch(() => undefined);
   root.textContent = '';
   render(() => <App />, root);
