@@ -1,13 +1,14 @@
 import {
   closestCenter, createSortable, DragDropProvider, DragDropSensors, SortableProvider, type DragEvent,
 } from '@thisbeyond/solid-dnd';
-import Plus from 'lucide-solid/icons/plus';
-import SettingsIcon from 'lucide-solid/icons/settings';
-import X from 'lucide-solid/icons/x';
+import * as Plus from 'lucide-solid/icons/plus';
+import * as SettingsIcon from 'lucide-solid/icons/settings';
+import * as X from 'lucide-solid/icons/x';
 import { createSignal, For, Show } from 'solid-js';
 import type { Account } from '../../main/session/account';
 import { changeSettings, shownSettings } from '../../main/session/signed-in-account';
 import { AppIcon } from '../icons/app-icon';
+import { iconDataOf, IconCopy } from '../icons/icon-copy';
 import { createDragClickGuard } from '../sortable/drag-click-guard';
 import type { AppEntry } from '../layout/app-list';
 import { Button } from '../page/Button';
@@ -26,7 +27,7 @@ function Tile(props: { entry: AppEntry; editing: boolean; draggable: boolean; on
       </a>
       <Show when={props.editing}>
         <Button class="tile-remove" variant="ghost" size="icon-sm" label={`Remove ${props.entry.label} from the dashboard`} onClick={props.onRemove}>
-          <X size={16} aria-hidden="true" />
+          <IconCopy icon={iconDataOf(X)} size={16} />
         </Button>
       </Show>
     </li>
@@ -54,7 +55,7 @@ export function Dashboard(props: { account: Account }) {
     write(moveTile(stored(), String(draggable.id), tiles().findIndex((t) => t.href === droppable.id)));
   };
   const customize = () => (
-    <Button onClick={() => setEditing(true)}><SettingsIcon size={16} aria-hidden="true" /> Customize dashboard</Button>
+    <Button onClick={() => setEditing(true)}><IconCopy icon={iconDataOf(SettingsIcon)} size={16} /> Customize dashboard</Button>
   );
 
   return (
@@ -83,7 +84,7 @@ export function Dashboard(props: { account: Account }) {
               </Show>
             </SortableProvider>
             <Show when={editing() && addableTiles(stored()).length > 0}>
-              <li><button type="button" class="tile-add" onClick={() => setAdding(true)}><Plus size={18} aria-hidden="true" /> Add to dashboard</button></li>
+              <li><button type="button" class="tile-add" onClick={() => setAdding(true)}><IconCopy icon={iconDataOf(Plus)} size={18} /> Add to dashboard</button></li>
             </Show>
           </ul>
         </DragDropProvider>

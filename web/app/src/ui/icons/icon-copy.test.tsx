@@ -10,10 +10,10 @@ afterEach(() => {
   document.body.replaceChildren();
 });
 
-/** An element as tag, attributes (sorted, lucide's `key` left out) and children, for comparing. */
+/** An element as namespace, tag, attributes (sorted, lucide's `key` left out) and children, for comparing. */
 function shape(element: Element): unknown {
   const attributes = [...element.attributes].filter((a) => a.name !== 'key').map((a) => `${a.name}=${a.value}`).sort();
-  return [element.tagName.toLowerCase(), attributes, [...element.children].map(shape)];
+  return [element.namespaceURI, element.localName, attributes, [...element.children].map(shape)];
 }
 
 function drawn(view: () => unknown): Element {
