@@ -1,6 +1,6 @@
 import type { FieldValues, FormStore, ResponseData } from '@modular-forms/solid';
 import { A, useBeforeLeave } from '@solidjs/router';
-import { onCleanup, onMount, Show, type JSX } from 'solid-js';
+import { children, onCleanup, onMount, Show, type JSX } from 'solid-js';
 import { ask, LEAVE_QUESTION } from '../confirm/ask';
 import { buttonClass } from '../page/Button';
 import type { BackLink } from '../page/PageHeader';
@@ -38,6 +38,8 @@ export function FormPage<T extends FieldValues, R extends ResponseData>(props: {
 }) {
   let container: HTMLDivElement | undefined;
   const unsaved = () => props.form.dirty && !props.form.submitting;
+  // Made once: testing a JSX prop and then placing it would make it again each time.
+  const aside = children(() => props.aside);
 
   useBeforeLeave((event) => {
     if (event.defaultPrevented || !unsaved()) return;
@@ -61,9 +63,9 @@ export function FormPage<T extends FieldValues, R extends ResponseData>(props: {
       <PageContainer>
         <PageHeader title={props.title} back={props.back} description={props.description} />
         <KitForm of={props.form} onSubmit={props.onSubmit} class="form-page">
-          <div class="form-page-body" classList={{ 'with-aside': !!props.aside }}>
+          <div class="form-page-body" classList={{ 'with-aside': !!aside() }}>
             <div class="form-page-sections">{props.children}</div>
-            <Show when={props.aside}><aside class="form-page-aside">{props.aside}</aside></Show>
+            <Show when={aside()}><aside class="form-page-aside">{aside()}</aside></Show>
           </div>
           <footer class="form-page-footer">
             <div class="row-wrap">{props.secondaryActions}</div>

@@ -1,4 +1,4 @@
-import { Show, type JSX } from 'solid-js';
+import { children, Show, type JSX } from 'solid-js';
 
 export function EmptyState(props: {
   variant?: 'page' | 'inline';
@@ -8,15 +8,19 @@ export function EmptyState(props: {
   action?: JSX.Element;
   live?: boolean;
 }) {
+  // Each part is made once: testing a JSX prop and then placing it would make it twice.
+  const icon = children(() => props.icon);
+  const description = children(() => props.description);
+  const action = children(() => props.action);
   return (
     <div
       class={props.variant === 'inline' ? 'empty-inline' : 'empty-page'}
       role={props.live ? 'status' : undefined}
     >
-      <Show when={props.icon}><span class="empty-icon" aria-hidden="true">{props.icon}</span></Show>
+      <Show when={icon()}><span class="empty-icon" aria-hidden="true">{icon()}</span></Show>
       <strong class="empty-message">{props.message}</strong>
-      <Show when={props.description}><p class="empty-description">{props.description}</p></Show>
-      <Show when={props.action}><div class="empty-actions">{props.action}</div></Show>
+      <Show when={description()}><p class="empty-description">{description()}</p></Show>
+      <Show when={action()}><div class="empty-actions">{action()}</div></Show>
     </div>
   );
 }
