@@ -82,13 +82,15 @@ TEST(Exports, DownloadAddressesAreSignedAndExpire) {
   const auto query = path.find("?expires=");
   const auto expires = std::stoll(path.substr(query + 9, path.find('&') - query - 9));
   const auto signature = path.substr(path.find("signature=") + 10);
+  // Another first character: replacing it with a fixed one kept one signature in 64 unchanged.
+  const auto changed = (signature.front() == 'A' ? "B" : "A") + signature.substr(1);
 
   auto secrets = config::Secrets::load_or_create(server.data_dir());
   const auto past = std::chrono::duration_cast<std::chrono::seconds>(store::now().time_since_epoch()).count() - 1;
   const auto file = "/api/account/exports/" + id + "/file";
   const std::vector<std::pair<std::string, std::string>> refused = {
       {"later expiry", file + "?expires=" + std::to_string(expires + 3600) + "&signature=" + signature},
-      {"changed signature", file + "?expires=" + std::to_string(expires) + "&signature=A" + signature.substr(1)},
+      {"changed signature", file + "?expires=" + std::to_string(expires) + "&signature=" + changed},
       {"no signature", file + "?expires=" + std::to_string(expires)},
       {"expired", file + "?expires=" + std::to_string(past) + "&signature=" +
                       secrets.sign("export-download\n" + id + "\n" + std::to_string(past))},
