@@ -38,6 +38,7 @@ test('tiles can be dragged into a new order while editing', async ({ page, signI
   await saveSettings(page, { dashboard: { tiles: ['/notes', '/goals', '/timers'] } });
   await page.reload();
   await page.getByRole('button', { name: 'Customize dashboard' }).click();
+  await expect(page.locator('.tiles[data-sortable]')).toBeAttached();
   const from = (await page.locator('.tile', { hasText: 'Timers' }).boundingBox())!;
   const to = (await page.locator('.tile', { hasText: 'Notes' }).boundingBox())!;
   await page.mouse.move(from.x + 30, from.y + 30);

@@ -51,6 +51,8 @@ test('the menu key opens an app\'s menu from the keyboard', async ({ page, signI
 test('dragging an app to a new place reorders it', async ({ page, signIn }) => {
   await signIn(page);
   const nav = page.getByRole('navigation', { name: 'Main' });
+  // Dragging joins once the page has painted.
+  await expect(nav.locator('.nav-list[data-sortable]')).toBeAttached();
   const timers = nav.getByRole('link', { name: 'Timers' });
   const chats = nav.getByRole('link', { name: 'Chats' });
   const from = (await timers.boundingBox())!;

@@ -1,15 +1,13 @@
-import {
-  closestCenter, createSortable, DragDropProvider, DragDropSensors, SortableProvider, type DragEvent,
-} from '@thisbeyond/solid-dnd';
 import * as Plus from 'lucide-solid/icons/plus';
 import * as SettingsIcon from 'lucide-solid/icons/settings';
 import * as X from 'lucide-solid/icons/x';
-import { createSignal, For, Show } from 'solid-js';
+import { createSignal, For, lazy, Show, Suspense } from 'solid-js';
 import type { Account } from '../../main/session/account';
 import { changeSettings, shownSettings } from '../../main/session/signed-in-account';
 import { AppIcon } from '../icons/app-icon';
 import { iconDataOf, IconCopy } from '../icons/icon-copy';
 import { createDragClickGuard } from '../sortable/drag-click-guard';
+import { createSortableEntries } from '../sortable/sortable-entries';
 import type { AppEntry } from '../layout/app-list';
 import { Button } from '../page/Button';
 import { EmptyState } from '../page/EmptyState';
@@ -17,10 +15,12 @@ import { LoadedOnFirstOpen } from '../page/LoadedOnFirstOpen';
 import { PageContainer } from '../page/PageContainer';
 import { addableTiles, dashboardTiles, moveTile } from './dashboard-tiles';
 
-function Tile(props: { entry: AppEntry; editing: boolean; draggable: boolean; onRemove: () => void }) {
-  const sortable = props.draggable ? createSortable(props.entry.href) : null;
+// Dragging's code loads when reordering starts.
+const SortableElements = lazy(() => import('../sortable/SortableElements'));
+
+function Tile(props: { entry: AppEntry; editing: boolean; register: (id: string, element: HTMLElement) => void; onRemove: () => void }) {
   return (
-    <li class="tile" classList={{ editing: props.editing }} ref={(el: HTMLLIElement) => sortable?.(el)}>
+    <li class="tile" classList={{ editing: props.editing }} ref={(item) => props.register(props.entry.href, item)}>
       <a href={props.entry.href} class="tile-link" draggable={false}>
         <span class="tile-label"><AppIcon name={props.entry.icon} /> {props.entry.label}</span>
         <span class="tile-description">{props.entry.description}</span>
@@ -49,11 +49,8 @@ export function Dashboard(props: { account: Account }) {
   const remove = (href: string) => write(tiles().map((t) => t.href).filter((h) => h !== href));
   const add = (href: string) => write([...tiles().map((t) => t.href), href]);
   const clickGuard = createDragClickGuard();
-  const onDragEnd = ({ draggable, droppable }: DragEvent) => {
-    clickGuard.dragEnded();
-    if (!draggable || !droppable || draggable.id === droppable.id) return;
-    write(moveTile(stored(), String(draggable.id), tiles().findIndex((t) => t.href === droppable.id)));
-  };
+  const sortable = createSortableEntries(() => tiles().map((t) => t.href));
+  let list!: HTMLUListElement;
   const customize = () => (
     <Button onClick={() => setEditing(true)}><IconCopy icon={iconDataOf(SettingsIcon)} size={16} /> Customize dashboard</Button>
   );
@@ -70,24 +67,20 @@ export function Dashboard(props: { account: Account }) {
         when={tiles().length > 0 || editing()}
         fallback={<EmptyState message="Nothing on your dashboard." description="Add the modules you use most." action={customize()} />}
       >
-        <DragDropProvider onDragEnd={onDragEnd} collisionDetector={closestCenter}>
-          <DragDropSensors />
-          <ul class="tiles" ref={(list) => clickGuard.attach(list)}>
-            <SortableProvider ids={tiles().map((t) => t.href)}>
-              {/* Re-created when dragging turns on or off, since a tile is made draggable once. */}
-              <Show when={reorderable() ? 'drag' : 'still'} keyed>
-                {(mode) => (
-                  <For each={tiles()}>
-                    {(entry) => <Tile entry={entry} editing={editing()} draggable={mode === 'drag'} onRemove={() => remove(entry.href)} />}
-                  </For>
-                )}
-              </Show>
-            </SortableProvider>
-            <Show when={editing() && addableTiles(stored()).length > 0}>
-              <li><button type="button" class="tile-add" onClick={() => setAdding(true)}><IconCopy icon={iconDataOf(Plus)} size={18} /> Add to dashboard</button></li>
-            </Show>
-          </ul>
-        </DragDropProvider>
+        <ul class="tiles" ref={(element) => { list = element; clickGuard.attach(element); }}>
+          <For each={tiles()}>
+            {(entry) => <Tile entry={entry} editing={editing()} register={sortable.register} onRemove={() => remove(entry.href)} />}
+          </For>
+          <Show when={editing() && addableTiles(stored()).length > 0}>
+            <li><button type="button" class="tile-add" onClick={() => setAdding(true)}><IconCopy icon={iconDataOf(Plus)} size={18} /> Add to dashboard</button></li>
+          </Show>
+        </ul>
+        <Show when={reorderable()}>
+          <Suspense>
+            <SortableElements list={list} entries={sortable.entries()} onDragEnded={clickGuard.dragEnded}
+              onDrop={(moved, onto) => write(moveTile(stored(), moved, tiles().findIndex((t) => t.href === onto)))} />
+          </Suspense>
+        </Show>
       </Show>
       <LoadedOnFirstOpen
         open={adding()}

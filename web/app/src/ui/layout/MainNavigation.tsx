@@ -1,17 +1,16 @@
 import { useLocation } from '@solidjs/router';
-import {
-  closestCenter, createSortable, DragDropProvider, DragDropSensors, SortableProvider, type DragEvent,
-} from '@thisbeyond/solid-dnd';
 import { createEffect, createSignal, For, lazy, on, onCleanup, onMount, Show, Suspense } from 'solid-js';
 import { AppIcon } from '../icons/app-icon';
 import { createDragClickGuard } from '../sortable/drag-click-guard';
+import { createSortableEntries } from '../sortable/sortable-entries';
 import { createAfterFirstPaint } from './after-first-paint';
 import type { AppEntry } from './app-list';
 import type { NavMenuRequest } from './NavItemMenu';
 import { NavLink } from './NavLink';
 
-// The menu's code loads when a menu first opens; the first render needs only the list.
+// The menu's and the dragging's code load when first needed; the first render needs only the list.
 const NavItemMenu = lazy(() => import('./NavItemMenu'));
+const SortableElements = lazy(() => import('../sortable/SortableElements'));
 const LONG_PRESS_MS = 700;
 
 type Props = {
@@ -20,26 +19,13 @@ type Props = {
   onMove: (href: string, to: number) => void;
 };
 
-/** Makes an item draggable; it measures the item, so it joins once the page has painted. */
-function SortableItem(props: { id: string; element: HTMLLIElement }) {
-  const sortable = createSortable(props.id);
-  sortable(props.element);
-  createEffect(() => props.element.classList.toggle('dragging', sortable.isActiveDraggable));
-  onCleanup(() => props.element.classList.remove('dragging'));
-  return null;
-}
-
-function NavItem(props: { app: AppEntry; sortable: boolean }) {
-  let item!: HTMLLIElement;
+function NavItem(props: { app: AppEntry; register: (id: string, element: HTMLElement) => void }) {
   return (
-    <li class="nav-item" data-href={props.app.href} ref={item}>
+    <li class="nav-item" data-href={props.app.href} ref={(item) => props.register(props.app.href, item)}>
       <NavLink href={props.app.href} class="nav-link" title={props.app.label} draggable={false}>
         <AppIcon name={props.app.icon} />
         <span class="nav-label">{props.app.label}</span>
       </NavLink>
-      <Show when={props.sortable}>
-        <SortableItem id={props.app.href} element={item} />
-      </Show>
     </li>
   );
 }
@@ -48,7 +34,7 @@ function NavItem(props: { app: AppEntry; sortable: boolean }) {
 export function MainNavigation(props: Props) {
   let list: HTMLUListElement | undefined;
   const location = useLocation();
-  const ids = () => props.apps.slice(1).map((a) => a.href);
+  const sortable = createSortableEntries(() => props.apps.slice(1).map((a) => a.href));
   const clickGuard = createDragClickGuard();
   const painted = createAfterFirstPaint();
   // Fetched once the page shows, so the first menu opens without waiting.
@@ -102,41 +88,35 @@ export function MainNavigation(props: Props) {
     });
   }));
 
-  const onDragEnd = ({ draggable, droppable }: DragEvent) => {
-    clickGuard.dragEnded();
-    if (!draggable || !droppable || draggable.id === droppable.id) return;
-    props.onMove(String(draggable.id), props.apps.findIndex((a) => a.href === droppable.id));
-  };
-
   return (
     <nav aria-label="Main" class="main-nav">
-      <DragDropProvider onDragEnd={onDragEnd} collisionDetector={closestCenter}>
-        <DragDropSensors />
-        <ul
-          class="nav-list"
-          ref={list}
-          onScroll={measure}
-          onContextMenu={onContextMenu}
-          onPointerDown={onPointerDown}
-          onPointerMove={endPress}
-          onPointerUp={endPress}
-          onPointerCancel={endPress}
-        >
-          <SortableProvider ids={ids()}>
-            <For each={props.apps}>
-              {(app, index) => <NavItem app={app} sortable={painted() && props.reorderable && index() > 0} />}
-            </For>
-          </SortableProvider>
-        </ul>
-        <Show when={menu()} keyed>
-          {(request) => (
-            <Suspense>
-              <NavItemMenu request={request} index={menuIndex()} count={props.apps.length} onMove={props.onMove}
-                onClose={() => setMenu((open) => (open === request ? undefined : open))} />
-            </Suspense>
-          )}
-        </Show>
-      </DragDropProvider>
+      <ul
+        class="nav-list"
+        ref={list}
+        onScroll={measure}
+        onContextMenu={onContextMenu}
+        onPointerDown={onPointerDown}
+        onPointerMove={endPress}
+        onPointerUp={endPress}
+        onPointerCancel={endPress}
+      >
+        <For each={props.apps}>{(app) => <NavItem app={app} register={sortable.register} />}</For>
+      </ul>
+      {/* Dragging measures the items, so it joins once the page has painted. */}
+      <Show when={painted() && props.reorderable}>
+        <Suspense>
+          <SortableElements list={list!} entries={sortable.entries()} onDragEnded={clickGuard.dragEnded}
+            onDrop={(moved, onto) => props.onMove(moved, props.apps.findIndex((a) => a.href === onto))} />
+        </Suspense>
+      </Show>
+      <Show when={menu()} keyed>
+        {(request) => (
+          <Suspense>
+            <NavItemMenu request={request} index={menuIndex()} count={props.apps.length} onMove={props.onMove}
+              onClose={() => setMenu((open) => (open === request ? undefined : open))} />
+          </Suspense>
+        )}
+      </Show>
     </nav>
   );
 }
