@@ -10,33 +10,25 @@ export function iconDataOf(module: object): IconData {
 
 const SVG = 'http://www.w3.org/2000/svg';
 const drawn = new Map<IconData, Map<number, SVGSVGElement>>();
-const parser = document.createElement('template');
 
-const escapeAttribute = (value: string) => value.replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;');
-const attributeText = (attributes: Record<string, string>) =>
-  Object.entries(attributes)
-    .filter(([name]) => name !== 'key')
-    .map(([name, value]) => ` ${name}="${escapeAttribute(value)}"`)
-    .join('');
-
-/**
- * The element lucide's component makes for a decorative icon at this size,
- * built once. It is parsed from markup in one call: building it attribute by
- * attribute took a thousand calls into the page for the sidebar's icons.
- */
+/** The element lucide's component makes for a decorative icon at this size, built once. */
 function drawnIcon(icon: IconData, size: number): SVGSVGElement {
   let sizes = drawn.get(icon);
   if (!sizes) drawn.set(icon, (sizes = new Map()));
   let svg = sizes.get(size);
   if (!svg) {
+    svg = document.createElementNS(SVG, 'svg');
     const classes = ['lucide', `lucide-${icon.name}`, ...(icon.aliases ?? []).map((alias) => `lucide-${alias}`), 'lucide-icon'];
     const attributes: Record<string, string> = {
       xmlns: SVG, width: String(size), height: String(size), viewBox: '0 0 24 24', fill: 'none', stroke: 'currentColor',
       'stroke-width': '2', 'stroke-linecap': 'round', 'stroke-linejoin': 'round', class: classes.join(' '), 'aria-hidden': 'true',
     };
-    const shapes = icon.node.map(([tag, shapeAttributes]) => `<${tag}${attributeText(shapeAttributes)}/>`).join('');
-    parser.innerHTML = `<svg${attributeText(attributes)}>${shapes}</svg>`;
-    svg = parser.content.firstElementChild as SVGSVGElement;
+    for (const [name, value] of Object.entries(attributes)) svg.setAttribute(name, value);
+    for (const [tag, shapeAttributes] of icon.node) {
+      const shape = document.createElementNS(SVG, tag);
+      for (const [name, value] of Object.entries(shapeAttributes)) if (name !== 'key') shape.setAttribute(name, value);
+      svg.append(shape);
+    }
     sizes.set(size, svg);
   }
   return svg;
