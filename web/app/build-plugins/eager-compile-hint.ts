@@ -1,6 +1,6 @@
 import { resolve } from 'node:path';
 import type { Plugin } from 'vite';
-import { staticClosure } from './static-closure.ts';
+import { staticClosure, type ModuleGraph } from './static-closure.ts';
 
 /** Chromium's file-wide hint: compile every function of this script while it downloads. */
 export const EAGER_COMPILE_HINT = '//# allFunctionsCalledOnLoad\n';
@@ -16,7 +16,7 @@ export const EAGER_COMPILE_HINT = '//# allFunctionsCalledOnLoad\n';
 export function eagerCompileHint(options: { entry: string; main: string; pages: string[] }): Plugin {
   let root = process.cwd();
   let firstPage: Set<string> | undefined;
-  const runsOnFirstPage = (graph: Parameters<typeof staticClosure>[0], moduleIds: readonly string[]) => {
+  const runsOnFirstPage = (graph: ModuleGraph, moduleIds: readonly string[]) => {
     firstPage ??= staticClosure(graph, [options.entry, options.main, ...options.pages].map((file) => resolve(root, file)));
     return moduleIds.some((id) => firstPage!.has(id));
   };
