@@ -1,5 +1,6 @@
 // Tags of notes: a paged list with note counts, create, rename, recolour and
 // delete (which takes the tag off every note).
+#include "app/area_routes.hpp"
 #include "http/json_body.hpp"
 #include "http/paging.hpp"
 #include "notes/note_fields.hpp"
@@ -47,7 +48,9 @@ const char* tag_columns =
     "WHERE l.tag_id = t.id AND n.account_id = :account AND n.deleted_at IS NULL) AS note_count FROM note_tags t ";
 
 json tag_json(const store::Row& row) {
-  return {{"id", row.text("id")}, {"name", row.text("name")}, {"color", or_null(row.optional_text("color"))},
+  return {{"id", row.text("id")},
+          {"name", row.text("name")},
+          {"color", or_null(row.optional_text("color"))},
           {"noteCount", row.integer("note_count")}};
 }
 
@@ -77,94 +80,83 @@ std::string like_pattern(const std::string& text) {
   return pattern + "%";
 }
 
-Response list_tags(store::Store& store, Request& request) {
+Response list_tags(Request& request, store::AccountScope& scope) {
   const auto page = http::PageRequest::from(request);
   const auto q = lower_case(trim_white_space(request.query_param("q").value_or("")));
-  return Response::json(store.read([&](store::Tx& tx) {
-    store::AccountScope scope(tx, request.account());
-    const std::string collate = scope.engine() == store::Engine::postgresql ? " COLLATE \"C\"" : "";
-    std::string sql = std::string(tag_columns) + "WHERE t.account_id = :account";
-    store::Params extra;
-    if (!q.empty()) {
-      sql += " AND t.name LIKE :pattern ESCAPE '!'";
-      extra.emplace_back("pattern", like_pattern(q));
-    }
-    sql += page.after_clause({"t.name" + collate}, http::SortOrder::ascending) + " ORDER BY t.name" + collate +
-           " LIMIT :limit";
-    json items = json::array();
-    for (const auto& row : scope.query(sql, page.params(extra))) items.push_back(tag_json(row));
-    return page.answer(std::move(items), [](const json& item) { return json::array({item["name"]}); });
-  }));
+  const std::string collate = scope.engine() == store::Engine::postgresql ? " COLLATE \"C\"" : "";
+  std::string sql = std::string(tag_columns) + "WHERE t.account_id = :account";
+  store::Params extra;
+  if (!q.empty()) {
+    sql += " AND t.name LIKE :pattern ESCAPE '!'";
+    extra.emplace_back("pattern", like_pattern(q));
+  }
+  sql += page.after_clause({"t.name" + collate}, http::SortOrder::ascending) + " ORDER BY t.name" + collate +
+         " LIMIT :limit";
+  json items = json::array();
+  for (const auto& row : scope.query(sql, page.params(extra))) items.push_back(tag_json(row));
+  return Response::json(page.answer(std::move(items), [](const json& item) { return json::array({item["name"]}); }));
 }
 
-Response create_tag(store::Store& store, Request& request) {
+Response create_tag(Request& request, store::AccountScope& scope) {
   http::JsonBody body(request);
   auto typed = body.string("name", http::Presence::required);
   std::optional<std::string> name;
   if (typed) name = normalize_tag(body, "name", *typed);
   auto color = read_color(body);
   body.finish();
-  return Response::json(store.transaction([&](store::Tx& tx) {
-    store::AccountScope scope(tx, request.account());
-    if (scope.query_one("SELECT id FROM note_tags WHERE account_id = :account AND name = :name", {{"name", *name}}))
-      throw tag_taken(*name);
-    const auto id = store::new_uuid();
-    unless_name_taken(*name, [&] {
-      return scope.exec("INSERT INTO note_tags (id, account_id, name, color, created_at) "
-                        "VALUES (:id, :account, :name, :color, :now)",
-                        {{"id", id}, {"name", *name}, {"color", color.value_or(std::nullopt)}, {"now", store::now_text()}});
-    });
-    return load_tag(scope, id);
-  }), 201);
+  if (scope.query_one("SELECT id FROM note_tags WHERE account_id = :account AND name = :name", {{"name", *name}}))
+    throw tag_taken(*name);
+  const auto id = store::new_uuid();
+  unless_name_taken(*name, [&] {
+    return scope.exec(
+        "INSERT INTO note_tags (id, account_id, name, color, created_at) "
+        "VALUES (:id, :account, :name, :color, :now)",
+        {{"id", id}, {"name", *name}, {"color", color.value_or(std::nullopt)}, {"now", store::now_text()}});
+  });
+  return Response::json(load_tag(scope, id), 201);
 }
 
-Response update_tag(store::Store& store, Request& request) {
+Response update_tag(Request& request, store::AccountScope& scope) {
   http::JsonBody body(request);
   std::optional<std::string> name;
   if (auto typed = body.string("name")) name = normalize_tag(body, "name", *typed);
   auto color = read_color(body);
   body.finish();
   const auto id = lower_case(request.path_param("tagId"));
-  return Response::json(store.transaction([&](store::Tx& tx) {
-    store::AccountScope scope(tx, request.account());
-    if (!store::is_uuid(id)) throw tag_not_found();
-    load_tag(scope, id);
-    if (name) {
-      if (scope.query_one("SELECT id FROM note_tags WHERE account_id = :account AND name = :name AND id <> :id",
-                          {{"name", *name}, {"id", id}}))
-        throw tag_taken(*name);
-      unless_name_taken(*name, [&] {
-        return scope.exec("UPDATE note_tags SET name = :name WHERE account_id = :account AND id = :id",
-                          {{"id", id}, {"name", *name}});
-      });
-    }
-    if (color)
-      scope.exec("UPDATE note_tags SET color = :color WHERE account_id = :account AND id = :id",
-                 {{"id", id}, {"color", *color}});
-    return load_tag(scope, id);
-  }));
+  if (!store::is_uuid(id)) throw tag_not_found();
+  load_tag(scope, id);
+  if (name) {
+    if (scope.query_one("SELECT id FROM note_tags WHERE account_id = :account AND name = :name AND id <> :id",
+                        {{"name", *name}, {"id", id}}))
+      throw tag_taken(*name);
+    unless_name_taken(*name, [&] {
+      return scope.exec("UPDATE note_tags SET name = :name WHERE account_id = :account AND id = :id",
+                        {{"id", id}, {"name", *name}});
+    });
+  }
+  if (color)
+    scope.exec("UPDATE note_tags SET color = :color WHERE account_id = :account AND id = :id",
+               {{"id", id}, {"color", *color}});
+  return Response::json(load_tag(scope, id));
 }
 
-Response delete_tag(store::Store& store, Request& request) {
+Response delete_tag(Request& request, store::AccountScope& scope) {
   const auto id = lower_case(request.path_param("tagId"));
-  store.transaction([&](store::Tx& tx) {
-    store::AccountScope scope(tx, request.account());
-    // Links go with the tag (ON DELETE CASCADE).
-    if (!store::is_uuid(id) || scope.exec("DELETE FROM note_tags WHERE account_id = :account AND id = :id", {{"id", id}}) != 1)
-      throw tag_not_found();
-  });
+  // Links go with the tag (ON DELETE CASCADE).
+  if (!store::is_uuid(id) ||
+      scope.exec("DELETE FROM note_tags WHERE account_id = :account AND id = :id", {{"id", id}}) != 1)
+    throw tag_not_found();
   return Response::no_content();
 }
 
 }  // namespace
 
 void add_note_tag_routes(app::AppContext& app) {
-  auto& store = app.store;
-  const auto signed_in = http::Access::signed_in;
-  app.router.add("GET", "/api/note-tags", signed_in, [&store](Request& r) { return list_tags(store, r); });
-  app.router.add("POST", "/api/note-tags", signed_in, [&store](Request& r) { return create_tag(store, r); });
-  app.router.add("PATCH", "/api/note-tags/{tagId}", signed_in, [&store](Request& r) { return update_tag(store, r); });
-  app.router.add("DELETE", "/api/note-tags/{tagId}", signed_in, [&store](Request& r) { return delete_tag(store, r); });
+  app::AreaRoutes routes(app);
+  routes.read("GET", "/api/note-tags", list_tags);
+  routes.write("POST", "/api/note-tags", create_tag);
+  routes.write("PATCH", "/api/note-tags/{tagId}", update_tag);
+  routes.write("DELETE", "/api/note-tags/{tagId}", delete_tag);
 }
 
 }  // namespace morvantile::notes
