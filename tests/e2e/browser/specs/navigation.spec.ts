@@ -95,6 +95,33 @@ test('narrow windows get a bottom bar with the "Account and more" menu', async (
   await expect(page.getByRole('button', { name: 'Account and more' })).toHaveAttribute('data-active', '');
 });
 
+test('on a 390 px screen every app on the bottom bar is whole and named, and the rest are under "More"', async ({ page, signIn }) => {
+  await signIn(page);
+  await page.setViewportSize({ width: 390, height: 740 });
+  const main = page.getByRole('navigation', { name: 'Main' });
+  const more = main.getByRole('button', { name: 'More' });
+  await expect(more).toBeVisible();
+  const account = await page.getByRole('button', { name: 'Account and more' }).boundingBox();
+  const moreBox = (await more.boundingBox())!;
+  const shown = await main.getByRole('link').filter({ visible: true }).all();
+  expect(shown.length).toBeGreaterThanOrEqual(3);
+  for (const link of shown) {
+    const box = (await link.boundingBox())!;
+    // Whole on screen, clear of "More" and of the account button, with its name written under the icon.
+    expect(box.x).toBeGreaterThanOrEqual(0);
+    expect(box.x + box.width).toBeLessThanOrEqual(moreBox.x + 0.5);
+    expect(box.x + box.width).toBeLessThanOrEqual(account!.x + 0.5);
+    await expect(link.locator('.nav-label')).toBeVisible();
+  }
+  await more.click();
+  const overflow = page.getByRole('menu', { name: 'More apps' });
+  const items = await overflow.getByRole('menuitem').allTextContents();
+  expect(shown.length + items.length).toBe(13);
+  expect(items).toContain('Goals');
+  await overflow.getByRole('menuitem', { name: 'Goals' }).click();
+  await expect(page).toHaveURL(/\/goals$/);
+});
+
 test('collapsing the sidebar keeps it collapsed while navigating', async ({ page, signIn }) => {
   await signIn(page);
   await page.getByRole('button', { name: 'Collapse navigation' }).click();

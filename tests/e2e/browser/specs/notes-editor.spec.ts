@@ -54,6 +54,91 @@ test.describe('note editor saving', () => {
     await expect(title).toHaveValue('Free title');
   });
 
+  test('a title over 200 characters is kept and named under the title, never sent, and the body still saves', async ({ page, signIn }) => {
+    await signIn(page);
+    const note = await createNote(page, { title: 'Short', body: 'Body\n' });
+    await openNote(page, note.id);
+    const patches: string[] = [];
+    page.on('request', (request) => request.method() === 'PATCH' && patches.push(request.postData() ?? ''));
+    const long = 'Long title '.repeat(19);
+    expect(long.length).toBe(209);
+    const title = page.getByRole('textbox', { name: 'Note title' });
+    await title.fill(long);
+    const problem = page.getByRole('alert').filter({ hasText: 'A title is at most 200 characters.' });
+    await expect(problem).toBeVisible();
+    await expect(title).toHaveAttribute('aria-invalid', 'true');
+    await cursorAtEndOf(page, 'Body');
+    await page.keyboard.type(' saved');
+    await expect(saveStatus(page)).toHaveText('Could not save: A title is at most 200 characters.');
+    await expect.poll(async () => (await storedNote(page, note.id)).body).toBe('Body saved\n');
+    await page.waitForTimeout(3000);
+    expect(patches.length).toBeLessThanOrEqual(2);
+    expect(patches.some((body) => body.includes(long))).toBe(false);
+    // Leaving the field keeps the typed title, and so does a reload.
+    await expect(title).toHaveValue(long);
+    await page.reload();
+    await expect(page.getByRole('textbox', { name: 'Note title' })).toHaveValue(long);
+    await expect(problem).toBeVisible();
+    expect((await storedNote(page, note.id)).title).toBe('Short');
+  });
+
+  test('a body over the limit is kept, the reason stays in view at the typing, and the title still saves', async ({ page, signIn }) => {
+    test.setTimeout(120_000);
+    await signIn(page);
+    await page.setViewportSize({ width: 1280, height: 600 });
+    const note = await createNote(page, { title: 'Big', body: 'Start\n' });
+    await openNote(page, note.id);
+    const patches: string[] = [];
+    page.on('request', (request) => request.method() === 'PATCH' && patches.push(request.postData() ?? ''));
+    await cursorAtEndOf(page, 'Start');
+    await page.keyboard.insertText(`\n${'0123456789'.repeat(100_000)}`);
+    await page.keyboard.press('ControlOrMeta+End');
+    await page.keyboard.type(' end');
+    const problem = page.getByRole('alert').filter({ hasText: 'A note is at most 1000 kB of text.' });
+    await expect(problem).toBeInViewport();
+    await page.getByRole('textbox', { name: 'Note title' }).fill('Big and named');
+    await expect.poll(async () => (await storedNote(page, note.id)).title).toBe('Big and named');
+    expect((await storedNote(page, note.id)).body).toBe('Start\n');
+    expect(patches.every((body) => body.length < 1_000_000)).toBe(true);
+    await page.keyboard.press('ControlOrMeta+End');
+    await expect(problem).toBeInViewport();
+    await expect(saveStatus(page)).toHaveText('Could not save: A note is at most 1000 kB of text.');
+
+    // Shortening the body saves it.
+    await noteBody(page).click();
+    await page.keyboard.press('ControlOrMeta+a');
+    await page.keyboard.type('Short again');
+    await expect(saveStatus(page)).toHaveText('Saved');
+    await expect(problem).toHaveCount(0);
+    expect((await storedNote(page, note.id)).body).toBe('Short again');
+  });
+
+  test('a third tab on a note that a second tab is editing loads the saved note, not the other tab\'s unsaved copy', async ({ page, signIn }) => {
+    await signIn(page);
+    const note = await createNote(page, { title: 'Shared', body: 'Saved text\n' });
+    const second = await page.context().newPage();
+    await openNote(second, note.id);
+    // The second tab's saves never arrive, so its edits sit in the local copy.
+    await second.evaluate(() => {
+      const send = window.fetch.bind(window);
+      window.fetch = (input, init) => (init?.method === 'PATCH' ? Promise.reject(new TypeError('Failed to fetch')) : send(input, init));
+    });
+    await cursorAtEndOf(second, 'Saved text');
+    await second.keyboard.type(' typed in the second tab');
+    await expect(saveStatus(second)).toHaveText(/Could not save/);
+    await expect.poll(() => second.evaluate((id) => localStorage.getItem(`morvantile:notes:unsaved:${id}`), note.id)).not.toBeNull();
+
+    const third = await page.context().newPage();
+    await openNote(third, note.id);
+    await expect(noteBody(third)).toHaveText('Saved text');
+    await expect(third.getByText('Restored edits that had not been saved.')).toHaveCount(0);
+    await cursorAtEndOf(third, 'Saved text');
+    await third.keyboard.type(' and the third');
+    await expect(saveStatus(third)).toHaveText('Saved');
+    await expect(third.getByText(/changed somewhere else/)).toHaveCount(0);
+    expect((await storedNote(third, note.id)).body).toBe('Saved text and the third\n');
+  });
+
   test('Enter in the title moves to the body, and mod+k in the body reaches the shortcuts', async ({ page, signIn, saveSettings }) => {
     await signIn(page);
     // mod+k is bound to the shortcuts dialog here, so what it reaches shows on the page.

@@ -18,6 +18,7 @@ test.describe('signed in', () => {
     ['/docs/getting-started', 'Getting started', 'Getting started · Morvantile'],
     ['/DOCS/Getting-Started/', 'Getting started', 'Getting started · Morvantile'],
     ['/docs/no-such-page', 'Doc not found', 'Doc not found · Morvantile'],
+    ['/notes/graph', 'Graph view', 'Graph view · Morvantile'],
   ] as const) {
     test(`${address} shows "${heading}" titled "${title}"`, async ({ page }) => {
       await page.goto(address);

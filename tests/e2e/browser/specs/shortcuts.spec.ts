@@ -133,6 +133,20 @@ test.describe('the shortcuts page', () => {
     await expect(page.getByRole('heading', { name: 'Custom' })).toBeHidden();
   });
 
+  test('the single-key switch names a sequence that does what it says', async ({ page, signIn }) => {
+    await signIn(page);
+    await page.goto('/account/shortcuts');
+    const hint = await page.getByText(/^Sequences that start with a plain letter/).textContent();
+    const [, first, second] = /such as (\w) then (\w) to open the dashboard/.exec(hint ?? '') ?? [];
+    expect(first && second).toBeTruthy();
+    await page.goto('/docs');
+    await page.locator('main').focus();
+    await page.keyboard.press(first!.toLowerCase());
+    await page.keyboard.press(second!.toLowerCase());
+    await expect(page.getByRole('heading', { name: 'Modules' })).toBeVisible();
+    expect(new URL(page.url()).pathname).toBe('/');
+  });
+
   test('the single-key switch is kept in the account', async ({ page, signIn }) => {
     await signIn(page);
     await page.goto('/account/shortcuts');

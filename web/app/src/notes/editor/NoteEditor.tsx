@@ -6,6 +6,7 @@ import { commandRegistry } from '../../ui/commands/app-registry';
 import { Button } from '../../ui/page/Button';
 import type { Note } from '../note-caches/recent-notes';
 import type { AutosaveSnapshot } from './autosave-instance';
+import { bodyProblem, titleProblem as titleLimitProblem } from './note-limits';
 import { fetchNote } from './note-read';
 import { holdNote, savesNeedLeaveConfirmation } from './note-saves';
 import { NoteChips } from './NoteChips';
@@ -23,14 +24,24 @@ const COUNTS_DEBOUNCE_MS = 300;
 const sameOnPage = (a: AutosaveSnapshot, b: AutosaveSnapshot) =>
   a.status === b.status &&
   a.error === b.error &&
+  a.retrying === b.retrying &&
+  a.problems.title === b.problems.title &&
+  a.problems.body === b.problems.body &&
   (['title', 'tags', 'aliases'] as const).every((name) => a.unsaved[name] === b.unsaved[name] && a.lastSaved[name] === b.lastSaved[name]);
 
 const CONFLICT_TEXT =
   'This note was changed somewhere else (another tab or device) in the same place as your edits, so they could not be merged. Your edits are kept here but are not saved.';
 
 /** One note's title and body, saved on their own as they change. */
-export function NoteEditor(props: { note: Note; settings: NoteEditorSettings; selectTitle?: boolean; incoming: () => Note | undefined }) {
-  const { handle, restored } = holdNote(props.note);
+export function NoteEditor(props: {
+  note: Note;
+  settings: NoteEditorSettings;
+  selectTitle?: boolean;
+  incoming: () => Note | undefined;
+  /** The pages open now: a local copy that one of them wrote is its own work, not edits to restore. */
+  openPages: ReadonlySet<string> | null;
+}) {
+  const { handle, restored } = holdNote(props.note, props.openPages);
   const autosave = handle.autosave;
   const [snapshot, setSnapshot] = createSignal<AutosaveSnapshot>(autosave.snapshot(), { equals: sameOnPage });
   const [typedTitle, setTypedTitle] = createSignal<string | null>(null);
@@ -53,6 +64,9 @@ export function NoteEditor(props: { note: Note; settings: NoteEditorSettings; se
   }));
 
   const shownTitle = () => typedTitle() ?? snapshot().unsaved.title ?? snapshot().lastSaved.title ?? '';
+  // Said where the user types, as soon as a field passes its limit; the field is kept and not sent until it fits.
+  const shownTitleProblem = () => titleProblem() ?? titleLimitProblem(shownTitle()) ?? snapshot().problems.title ?? null;
+  const shownBodyProblem = () => bodyProblem(countedBody()) ?? snapshot().problems.body ?? null;
   // The body is read once the typing pauses, not on every keystroke.
   const recount = (readBody: () => string) => {
     clearTimeout(countsTimer);
@@ -166,10 +180,11 @@ export function NoteEditor(props: { note: Note; settings: NoteEditorSettings; se
           onBlur={() => setTypedTitle(null)}
           onCompositionStart={() => autosave.setComposing(true)}
           onCompositionEnd={() => autosave.setComposing(false)}
-          aria-describedby={titleProblem() ? 'note-title-problem' : undefined}
+          aria-invalid={shownTitleProblem() ? true : undefined}
+          aria-describedby={shownTitleProblem() ? 'note-title-problem' : undefined}
         />
-        <Show when={titleProblem()}>
-          <p id="note-title-problem" class="note-editor-problem" role="alert">{titleProblem()}</p>
+        <Show when={shownTitleProblem()}>
+          <p id="note-title-problem" class="note-editor-problem" role="alert">{shownTitleProblem()}</p>
         </Show>
         <NoteChips
           tags={snapshot().unsaved.tags ?? snapshot().lastSaved.tags ?? shownNote().tags}
@@ -192,6 +207,9 @@ export function NoteEditor(props: { note: Note; settings: NoteEditorSettings; se
         <p class="note-editor-restored" role="status">Restored edits that had not been saved.</p>
       </Show>
       <footer class="note-editor-footer">
+        <Show when={shownBodyProblem()}>
+          <p class="note-editor-problem note-editor-body-problem" role="alert">{shownBodyProblem()} It is kept here, unsaved, until it is shorter.</p>
+        </Show>
         <span class="note-editor-status" role="status" data-status={snapshot().status}>{statusText(snapshot())}</span>
         <span class="note-editor-counts">
           {wordCount(countedBody()).toLocaleString('en-US')} words · {countedBody().length.toLocaleString('en-US')} characters

@@ -105,6 +105,62 @@ describe("retry back-off", () => {
   });
 });
 
+describe("fields refused as invalid", () => {
+  const refuseTitle = (sent: Sent): SaveOutcome =>
+    sent.fields.title !== undefined && sent.fields.title.length > 200
+      ? { kind: "refused", problems: { title: "A title is at most 200 characters." } }
+      : { kind: "saved", note: testNote({ version: sent.version + 1, ...sent.fields }) };
+
+  it("keeps a refused title without sending it again, while the body typed with it and after it saves", async () => {
+    const long = "t".repeat(201);
+    const { instance, sent } = setup(Array.from({ length: 10 }, () => refuseTitle));
+    instance.edit({ title: long, body: "typed with it" });
+    await vi.advanceTimersByTimeAsync(600);
+    expect(sent.map((s) => s.fields)).toEqual([{ title: long, body: "typed with it" }, { body: "typed with it" }]);
+    expect(instance.snapshot()).toMatchObject({
+      status: "error", error: "A title is at most 200 characters.", retrying: false,
+      problems: { title: "A title is at most 200 characters." }, unsaved: { title: long }, lastSaved: { body: "typed with it" },
+    });
+    instance.edit({ body: "typed after it" });
+    await vi.advanceTimersByTimeAsync(60_000);
+    expect(sent.slice(2).map((s) => s.fields)).toEqual([{ body: "typed after it" }]);
+    expect(instance.snapshot()).toMatchObject({ status: "error", unsaved: { title: long } });
+
+    instance.edit({ title: "Short again" });
+    await vi.advanceTimersByTimeAsync(600);
+    expect(sent.at(-1)?.fields).toEqual({ title: "Short again" });
+    expect(instance.snapshot()).toMatchObject({ status: "saved", error: undefined, problems: {}, unsaved: {} });
+  });
+
+  it("keeps a refused body typed in the editor and still saves the title", async () => {
+    let text = "x".repeat(50);
+    const { instance, sent } = setup([
+      () => ({ kind: "refused", problems: { body: "A note is at most 1000 kB of text." } }),
+    ]);
+    instance.editBody(() => text);
+    instance.edit({ title: "Kept" });
+    await vi.advanceTimersByTimeAsync(600);
+    expect(sent.map((s) => Object.keys(s.fields).sort())).toEqual([["body", "title"], ["title"]]);
+    expect(instance.snapshot()).toMatchObject({ status: "error", problems: { body: "A note is at most 1000 kB of text." }, unsaved: { body: text } });
+    await vi.advanceTimersByTimeAsync(60_000);
+    expect(sent).toHaveLength(2);
+    text = "shorter";
+    instance.editBody(() => text);
+    await vi.advanceTimersByTimeAsync(600);
+    expect(sent.at(-1)?.fields).toEqual({ body: "shorter" });
+    expect(instance.snapshot()).toMatchObject({ status: "saved", problems: {} });
+  });
+
+  it("says a retry is coming only while one is scheduled", async () => {
+    const { instance } = setup([() => ({ kind: "retry", message: "down" }), () => ({ kind: "fatal", message: "Not allowed" })]);
+    instance.edit({ body: "x" });
+    await vi.advanceTimersByTimeAsync(600);
+    expect(instance.snapshot()).toMatchObject({ status: "error", retrying: true });
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(instance.snapshot()).toMatchObject({ status: "error", error: "Not allowed", retrying: false });
+  });
+});
+
 describe("version choice", () => {
   it.each([
     { name: "a metadata patch takes the newer cached version", hasBody: false, base: 3, cached: 5, knownBodyWrite: 9, version: 5 },

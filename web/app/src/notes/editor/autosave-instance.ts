@@ -3,11 +3,14 @@
  * collect in `pending`; 600 ms after the last one they are sent as a patch
  * naming the version they were based on. Failures go back under newer edits
  * and are retried with back-off; a refused version is absorbed when it only
- * concerns metadata, otherwise it blocks sending until it is reconciled.
+ * concerns metadata, otherwise it blocks sending until it is reconciled. A
+ * field refused as invalid (too long) is kept, shown with its reason, and
+ * held back until it is edited again, while the other fields still save.
  */
 import type { Note } from "../note-caches/recent-notes";
 import { retryDelay } from "./retry-back-off";
-import { FIELD_NAMES, isEmpty, type NoteFields, type SendPatch, savedFieldsOf } from "./saved-fields";
+import type { FieldProblems } from "./note-limits";
+import { FIELD_NAMES, type FieldName, isEmpty, type NoteFields, type SendPatch, savedFieldsOf } from "./saved-fields";
 import { chooseVersion } from "./version-choice";
 
 export const EDIT_QUIET_MS = 600;
@@ -18,6 +21,10 @@ export type SaveStatus = "saved" | "dirty" | "saving" | "error" | "conflict" | "
 export interface AutosaveSnapshot {
   status: SaveStatus;
   error: string | undefined;
+  /** Whether a new attempt is scheduled after the error. */
+  retrying: boolean;
+  /** Fields held back as invalid, each with the reason. */
+  problems: FieldProblems;
   baseVersion: number;
   unsaved: NoteFields;
   lastSaved: NoteFields;
@@ -44,6 +51,10 @@ export class AutosaveInstance {
    */
   private liveBody: (() => string) | undefined;
   private inFlight: NoteFields = {};
+  /** Fields refused as invalid: kept and shown, sent again only once edited. */
+  private refused: NoteFields = {};
+  private problems: FieldProblems = {};
+  private retryScheduled = false;
   private sending = false;
   private conflict: number | undefined;
   private held: Note | undefined;
@@ -72,7 +83,9 @@ export class AutosaveInstance {
   snapshot(): AutosaveSnapshot {
     return {
       status: this.status(),
-      error: this.error,
+      error: this.error ?? Object.values(this.problems)[0],
+      retrying: this.retryScheduled,
+      problems: { ...this.problems },
       baseVersion: this.base,
       unsaved: this.unsaved(),
       lastSaved: { ...this.saved },
@@ -82,7 +95,7 @@ export class AutosaveInstance {
 
   /** In flight overlaid by pending; a body being typed is a getter that reads the editor's text. */
   private unsaved(): NoteFields {
-    const unsaved: NoteFields = { ...this.inFlight, ...this.pending };
+    const unsaved: NoteFields = { ...this.refused, ...this.inFlight, ...this.pending };
     if (this.liveBody) Object.defineProperty(unsaved, "body", { get: this.liveBody, enumerable: true, configurable: true });
     return unsaved;
   }
@@ -94,7 +107,7 @@ export class AutosaveInstance {
   private status(): SaveStatus {
     if (this.conflict !== undefined) return this.merging ? "merging" : "conflict";
     if (this.sending) return "saving";
-    if (this.error !== undefined) return "error";
+    if (this.error !== undefined || !isEmpty(this.refused)) return "error";
     return this.hasPending() ? "dirty" : "saved";
   }
 
@@ -153,6 +166,7 @@ export class AutosaveInstance {
 
   private schedule(delay: number): void {
     this.stopTimer();
+    this.retryScheduled = false;
     this.timer = setTimeout(() => {
       this.timer = undefined;
       void this.start();
@@ -160,7 +174,11 @@ export class AutosaveInstance {
   }
 
   edit(fields: NoteFields): void {
-    for (const name of FIELD_NAMES) if (fields[name] !== undefined) (this.pending as Record<string, unknown>)[name] = fields[name];
+    for (const name of FIELD_NAMES) {
+      if (fields[name] === undefined) continue;
+      (this.pending as Record<string, unknown>)[name] = fields[name];
+      this.clearRefusal(name);
+    }
     if (fields.body !== undefined) this.liveBody = undefined;
     this.edited();
   }
@@ -173,7 +191,13 @@ export class AutosaveInstance {
    */
   editBody(read: () => string): void {
     this.liveBody = read;
+    this.clearRefusal("body");
     this.edited();
+  }
+
+  private clearRefusal(name: FieldName): void {
+    delete this.refused[name];
+    delete this.problems[name];
   }
 
   private edited(): void {
@@ -220,6 +244,8 @@ export class AutosaveInstance {
     this.saved = { ...fields };
     this.pending = {};
     this.liveBody = undefined;
+    this.refused = {};
+    this.problems = {};
     this.clearConflict();
     this.error = undefined;
     this.retries = 0;
@@ -231,6 +257,11 @@ export class AutosaveInstance {
     this.base = note.version;
     this.saved = savedFieldsOf(note);
     this.clearConflict();
+    if (this.refused.body !== undefined) {
+      // The merged text is checked again when it is sent.
+      this.clearRefusal("body");
+      this.pending.body ??= mergedBody;
+    }
     if (this.pending.body !== undefined || this.liveBody) {
       // The editors already show the merged text.
       this.liveBody = undefined;
@@ -277,6 +308,7 @@ export class AutosaveInstance {
   private start(): Promise<void> {
     if (!this.loop) {
       this.stopTimer();
+      this.retryScheduled = false;
       this.loop = this.run().finally(() => {
         this.loop = undefined;
         this.forced = false;
@@ -346,9 +378,30 @@ export class AutosaveInstance {
           putBack(fields);
           this.retries++;
           this.error = outcome.message;
-          if (!(this.closed && this.retries > RETRIES_AFTER_CLOSE)) this.schedule(retryDelay(this.retries));
+          if (!(this.closed && this.retries > RETRIES_AFTER_CLOSE)) {
+            this.schedule(retryDelay(this.retries));
+            this.retryScheduled = true;
+          }
           this.changed();
           return;
+        case "refused": {
+          const rest: NoteFields = { ...fields };
+          const named = FIELD_NAMES.filter((name) => outcome.problems[name] !== undefined && fields[name] !== undefined);
+          for (const name of named) {
+            (this.refused as Record<string, unknown>)[name] = fields[name];
+            this.problems[name] = outcome.problems[name];
+            delete rest[name];
+          }
+          putBack(rest);
+          if (named.length === 0) {
+            // The reasons name nothing that was sent: wait for the next edit, as for any refusal.
+            this.error = Object.values(outcome.problems)[0];
+            this.changed();
+            return;
+          }
+          this.changed();
+          continue;
+        }
         case "fatal":
           putBack(fields);
           this.error = outcome.message;

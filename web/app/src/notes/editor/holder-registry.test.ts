@@ -202,7 +202,7 @@ describe("typing in a long note", () => {
       getItem: (key) => items.get(key) ?? null,
       setItem: (key, value) => void items.set(key, value),
       removeItem: (key) => void items.delete(key),
-    }));
+    }), "this-page");
     const registry = new HolderRegistry({ onSnapshot: (noteId, snapshot) => copies.onSnapshot(noteId, snapshot) });
     const handle = registry.acquire("note-1", api.options());
     let text = BASE;

@@ -35,7 +35,7 @@ describe("a note opened with a local copy of unsaved edits", () => {
     // The page reads the note before it opens it, which puts it in the recent-notes cache.
     const note = testNote({ id, version: 2, body: serverBody, title: "Renamed elsewhere" });
     rememberNote(note);
-    const { handle, restored } = holdNote(note);
+    const { handle, restored } = holdNote(note, null);
     expect(restored?.fields).toEqual({ body: "shared\nmine\n" });
     expect(await firstPatchVersion()).toBe(version);
     void handle.release();

@@ -7,6 +7,7 @@
 import { ApiRequestError } from "../../lib/core/api/api-request-error";
 import { api } from "../../lib/core/api/client";
 import { refresh } from "../../lib/core/data/refresh";
+import { ownPageId } from "../../lib/core/storage/page-presence";
 import { registerNoteSavesSettler } from "../../main/updates/pending-work";
 import { knownBodyWriteVersion, recordBodyWrite } from "../note-caches/known-body-writes";
 import { type Note, recentNoteVersion, rememberNote } from "../note-caches/recent-notes";
@@ -48,7 +49,7 @@ const storage = () => {
   }
 };
 
-export const unsavedCopies = new UnsavedCopies(storage);
+export const unsavedCopies = new UnsavedCopies(storage, ownPageId);
 
 /** Reads a note, replaces the first occurrence of `oldText`, and patches it with the version read. */
 async function replaceOnServer(noteId: string, oldText: string, newText: string): Promise<boolean> {
@@ -86,9 +87,13 @@ function afterSave(note: Note, fields: NoteFields): void {
   linkViewsRefresh.restart();
 }
 
-/** Holds a note for one editor: starts from the local unsaved copy when one is kept and no instance exists yet. */
-export function holdNote(note: Note): { handle: HolderHandle; restored: RestoredEdits | null } {
-  const restored = noteHolders.hasInstance(note.id) ? null : unsavedCopies.restore(note);
+/**
+ * Holds a note for one editor: starts from the local unsaved copy when one is
+ * kept, no instance exists yet and the page that wrote it is not among
+ * `openPages` (the pages open now).
+ */
+export function holdNote(note: Note, openPages: ReadonlySet<string> | null): { handle: HolderHandle; restored: RestoredEdits | null } {
+  const restored = noteHolders.hasInstance(note.id) ? null : unsavedCopies.restore(note, openPages);
   // The server's body changed since the copy's base (another device wrote it):
   // a body write the editor has not seen, so the first save names the copy's
   // version, is refused, and merges the two bodies instead of replacing theirs.

@@ -13,10 +13,41 @@ describe("save answers", () => {
     { name: "internal", error: new ApiRequestError({ code: "internal", message: "Could not reach the server." }), outcome: { kind: "retry", message: "Could not reach the server." } },
     { name: "rate_limited", error: new ApiRequestError({ code: "rate_limited", message: "Slow down" }), outcome: { kind: "retry", message: "Slow down" } },
     { name: "another API error", error: new ApiRequestError({ code: "invalid", message: "Body too long" }), outcome: { kind: "fatal", message: "Body too long" } },
+    {
+      name: "field errors on note fields",
+      error: new ApiRequestError({ code: "invalid", message: "Check the fields", errors: [
+        { field: "title", code: "too_long", message: "A title is at most 200 characters." },
+        { field: "tags[1]", code: "invalid", message: "Tags cannot contain spaces." },
+        { field: "tags[2]", code: "too_long", message: "Tags are at most 50 characters." },
+      ] }),
+      outcome: { kind: "refused", problems: { title: "A title is at most 200 characters.", tags: "Tags cannot contain spaces." } },
+    },
+    {
+      name: "field errors on other fields",
+      error: new ApiRequestError({ code: "invalid", message: "Bad version", errors: [{ field: "version", code: "required", message: "Required" }] }),
+      outcome: { kind: "fatal", message: "Bad version" },
+    },
     { name: "version_conflict without a version", error: new ApiRequestError({ code: "version_conflict", message: "Stale" }), outcome: { kind: "fatal", message: "Stale" } },
     { name: "a thrown error", error: new Error("boom"), outcome: { kind: "retry", message: "boom" } },
   ])("$name becomes $outcome.kind", ({ error, outcome }) => {
     expect(outcomeOf(error)).toEqual(outcome);
+  });
+});
+
+describe("limits checked before sending", () => {
+  it.each([
+    { name: "a title of 200 characters is sent", fields: { title: "😀".repeat(200) }, refused: undefined },
+    { name: "a title of 201 characters is held back", fields: { title: "😀".repeat(201) }, refused: { title: "A title is at most 200 characters." } },
+    { name: "a body of 1,000,000 bytes is sent", fields: { body: "é".repeat(500_000) }, refused: undefined },
+    { name: "a body one byte over is held back", fields: { body: `${"é".repeat(500_000)}x` }, refused: { body: "A note is at most 1000 kB of text." } },
+  ])("$name", async ({ fields, refused }) => {
+    const fetchMock = vi.fn(async () => answer(200, testNote({ version: 2 })));
+    vi.stubGlobal("fetch", fetchMock);
+    const outcome = await sendNotePatch("note-1", fields, 1, false);
+    if (refused) {
+      expect(outcome).toEqual({ kind: "refused", problems: refused });
+      expect(fetchMock).not.toHaveBeenCalled();
+    } else expect(outcome.kind).toBe("saved");
   });
 });
 

@@ -17,6 +17,8 @@ export type SaveOutcome =
   | { kind: "version_conflict"; currentVersion: number }
   | { kind: "title_conflict"; message: string }
   | { kind: "retry"; message: string }
+  // Fields refused as invalid, each with the reason: they wait for the user's next edit of them.
+  | { kind: "refused"; problems: Partial<Record<FieldName, string>> }
   | { kind: "fatal"; message: string };
 
 export type SendPatch = (fields: NoteFields, version: number, keepAlive: boolean) => Promise<SaveOutcome>;

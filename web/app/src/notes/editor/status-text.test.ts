@@ -1,5 +1,18 @@
 import { describe, expect, it } from "vitest";
-import { wordCount } from "./status-text";
+import { statusText, wordCount } from "./status-text";
+
+describe("status text", () => {
+  it.each([
+    [{ status: "saved", error: undefined, retrying: false }, "Saved"],
+    [{ status: "dirty", error: undefined, retrying: false }, "Saving…"],
+    [{ status: "error", error: "Could not reach the server.", retrying: true }, "Could not save: Could not reach the server. Retrying…"],
+    [{ status: "error", error: "A title is at most 200 characters.", retrying: false }, "Could not save: A title is at most 200 characters."],
+    [{ status: "error", error: undefined, retrying: true }, "Could not save: unknown error. Retrying…"],
+    [{ status: "conflict", error: undefined, retrying: false }, "Not saved: changed elsewhere"],
+  ] as const)("%j reads %j", (snapshot, text) => {
+    expect(statusText(snapshot)).toBe(text);
+  });
+});
 
 describe("word count", () => {
   it.each([

@@ -1,13 +1,16 @@
 import type { AutosaveSnapshot } from "./autosave-instance";
 
 /** The save status as the editor shows it. */
-export function statusText(snapshot: Pick<AutosaveSnapshot, "status" | "error">): string {
+export function statusText(snapshot: Pick<AutosaveSnapshot, "status" | "error" | "retrying">): string {
   switch (snapshot.status) {
     case "saved":
       return "Saved";
-    case "error":
+    case "error": {
       // The message's own full stop is dropped so that the sentence ends once.
-      return `Could not save: ${(snapshot.error || "unknown error").replace(/\.$/, "")}. Retrying…`;
+      const reason = `Could not save: ${(snapshot.error || "unknown error").replace(/\.$/, "")}.`;
+      // Only a failure that is tried again says so; a refused field waits for the user's edit.
+      return snapshot.retrying ? `${reason} Retrying…` : reason;
+    }
     case "conflict":
       return "Not saved: changed elsewhere";
     default:

@@ -1,3 +1,5 @@
+import { codePointCount } from '../../lib/core/text/unicode-length';
+
 const EDGE_SPACE = /^\s+|\s+$/gu;
 const LEADING_MARKS = /^[#@]+/u;
 const MAX_TAG_LENGTH = 50;
@@ -11,7 +13,7 @@ export function normaliseTag(typed: string): string {
 export function tagProblem(name: string, onNote: readonly string[] = []): string | null {
   if (name === '') return 'Type a tag name.';
   if (/\s/u.test(name)) return 'Tags cannot contain spaces.';
-  if ([...name].length > MAX_TAG_LENGTH) return `Tags are at most ${MAX_TAG_LENGTH} characters.`;
+  if (codePointCount(name) > MAX_TAG_LENGTH) return `Tags are at most ${MAX_TAG_LENGTH} characters.`;
   if (onNote.includes(name)) return `Already tagged “${name}”.`;
   return null;
 }

@@ -91,7 +91,7 @@ export function ShortcutsPage(props: { account: Account }) {
         <Switch.Control class="switch-control"><Switch.Thumb class="switch-thumb" /></Switch.Control>
         <span>
           <Switch.Label>Single-key shortcuts</Switch.Label>
-          <Switch.Description class="field-hint">Sequences that start with a plain letter, such as G then D to open the dashboard.</Switch.Description>
+          <Switch.Description class="field-hint">Sequences that start with a plain letter, such as G then H to open the dashboard.</Switch.Description>
         </span>
       </Switch>
 

@@ -1,17 +1,31 @@
 import { useLocation } from '@solidjs/router';
+import * as Ellipsis from 'lucide-solid/icons/ellipsis';
 import { createEffect, createSignal, For, lazy, on, onCleanup, onMount, Show, Suspense } from 'solid-js';
 import { AppIcon } from '../icons/app-icon';
+import { iconDataOf, IconCopy } from '../icons/icon-copy';
 import { createDragClickGuard } from '../sortable/drag-click-guard';
 import { createSortableEntries } from '../sortable/sortable-entries';
 import { createAfterFirstPaint } from './after-first-paint';
 import type { AppEntry } from './app-list';
 import type { NavMenuRequest } from './NavItemMenu';
-import { NavLink } from './NavLink';
+import { linkState, NavLink } from './NavLink';
 
-// The menu's and the dragging's code load when first needed; the first render needs only the list.
+// The menus' and the dragging's code load when first needed; the first render needs only the list.
 const NavItemMenu = lazy(() => import('./NavItemMenu'));
+const NavOverflowMenu = lazy(() => import('./NavOverflowMenu'));
 const SortableElements = lazy(() => import('../sortable/SortableElements'));
 const LONG_PRESS_MS = 700;
+/** Below this width the navigation is the bottom bar. */
+const BOTTOM_BAR = '(max-width: 767.98px)';
+
+/**
+ * How many apps the bottom bar shows: all when they fit, otherwise as many as
+ * leave room for the "More" button that holds the rest.
+ */
+export function appsOnBar(count: number, barWidth: number, itemWidth: number): number {
+  if (itemWidth <= 0 || count * itemWidth <= barWidth) return count;
+  return Math.max(1, Math.floor(barWidth / itemWidth) - 1);
+}
 
 type Props = {
   apps: AppEntry[];
@@ -19,9 +33,9 @@ type Props = {
   onMove: (href: string, to: number) => void;
 };
 
-function NavItem(props: { app: AppEntry; register: (id: string, element: HTMLElement) => void }) {
+function NavItem(props: { app: AppEntry; overflow: boolean; register: (id: string, element: HTMLElement) => void }) {
   return (
-    <li class="nav-item" data-href={props.app.href} ref={(item) => props.register(props.app.href, item)}>
+    <li class="nav-item" data-href={props.app.href} data-overflow={props.overflow ? '' : undefined} ref={(item) => props.register(props.app.href, item)}>
       <NavLink href={props.app.href} class="nav-link" title={props.app.label} draggable={false}>
         <AppIcon name={props.app.icon} />
         <span class="nav-label">{props.app.label}</span>
@@ -33,7 +47,13 @@ function NavItem(props: { app: AppEntry; register: (id: string, element: HTMLEle
 /** The "Main" navigation: Dashboard fixed first, the other apps draggable. */
 export function MainNavigation(props: Props) {
   let list: HTMLUListElement | undefined;
+  let nav!: HTMLElement;
+  let moreButton!: HTMLButtonElement;
   const location = useLocation();
+  const [onBar, setOnBar] = createSignal(Number.POSITIVE_INFINITY);
+  const [moreOpen, setMoreOpen] = createSignal(false);
+  const overflowApps = () => props.apps.slice(onBar());
+  const moreActive = () => overflowApps().some((app) => linkState(app.href, location.pathname).active);
   const sortable = createSortableEntries(() => props.apps.slice(1).map((a) => a.href));
   const clickGuard = createDragClickGuard();
   const painted = createAfterFirstPaint();
@@ -70,6 +90,10 @@ export function MainNavigation(props: Props) {
 
   const measure = () => {
     if (!list) return;
+    if (window.matchMedia(BOTTOM_BAR).matches) {
+      const item = list.querySelector<HTMLElement>('.nav-item:not([data-overflow])');
+      setOnBar(appsOnBar(props.apps.length, nav.clientWidth, item?.offsetWidth ?? 0));
+    } else setOnBar(Number.POSITIVE_INFINITY);
     list.toggleAttribute('data-scroll-start', list.scrollLeft > 0);
     list.toggleAttribute('data-scroll-end', list.scrollLeft + list.clientWidth < list.scrollWidth - 1);
   };
@@ -77,6 +101,7 @@ export function MainNavigation(props: Props) {
     clickGuard.attach(list!);
     const observer = new ResizeObserver(measure);
     observer.observe(list!);
+    observer.observe(nav);
     onCleanup(() => observer.disconnect());
   });
   createEffect(on(() => [location.pathname, props.apps.length], () => {
@@ -89,7 +114,7 @@ export function MainNavigation(props: Props) {
   }));
 
   return (
-    <nav aria-label="Main" class="main-nav">
+    <nav aria-label="Main" class="main-nav" ref={nav}>
       <ul
         class="nav-list"
         ref={list}
@@ -100,8 +125,27 @@ export function MainNavigation(props: Props) {
         onPointerUp={endPress}
         onPointerCancel={endPress}
       >
-        <For each={props.apps}>{(app) => <NavItem app={app} register={sortable.register} />}</For>
+        <For each={props.apps}>{(app, index) => <NavItem app={app} overflow={index() >= onBar()} register={sortable.register} />}</For>
       </ul>
+      <Show when={overflowApps().length > 0}>
+        <button
+          type="button"
+          ref={moreButton}
+          class="nav-link nav-more"
+          aria-haspopup="menu"
+          aria-expanded={moreOpen()}
+          data-active={moreActive() ? '' : undefined}
+          onClick={() => setMoreOpen(!moreOpen())}
+        >
+          <IconCopy icon={iconDataOf(Ellipsis)} size={18} />
+          <span class="nav-label">More</span>
+        </button>
+      </Show>
+      <Show when={moreOpen() && overflowApps().length > 0}>
+        <Suspense>
+          <NavOverflowMenu apps={overflowApps()} button={moreButton} onClose={() => setMoreOpen(false)} />
+        </Suspense>
+      </Show>
       {/* Dragging measures the items, so it joins once the page has painted. */}
       <Show when={painted() && props.reorderable}>
         <Suspense>

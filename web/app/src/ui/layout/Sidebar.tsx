@@ -92,6 +92,7 @@ export function Sidebar(props: { account: Account }) {
         }}
       >
         <IconCopy icon={iconDataOf(UserIcon)} size={20} />
+        <span class="nav-label">Account</span>
       </button>
       <Show when={menuOpen()}>
         <Suspense>

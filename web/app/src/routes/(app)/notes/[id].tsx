@@ -1,6 +1,7 @@
 import { createAsync, useLocation } from '@solidjs/router';
 import { createEffect, createSignal, ErrorBoundary, Show } from 'solid-js';
 import { ApiRequestError } from '../../../lib/core/api/api-request-error';
+import { openPageIds } from '../../../lib/core/storage/page-presence';
 import { shownSettings, signedInAccount } from '../../../main/session/signed-in-account';
 import { useRouteParams } from '../../../main/routing/RouteView';
 import type { Note } from '../../../notes/note-caches/recent-notes';
@@ -18,6 +19,7 @@ function NotePage(props: { id: string }) {
   const location = useLocation<{ selectTitle?: boolean }>();
   const account = createAsync(() => signedInAccount());
   const note = createAsync(() => noteRead(props.id));
+  const openPages = createAsync(() => openPageIds());
   // The first answer starts the editor; later answers (refreshes) are offered to it as newer versions.
   const [initial, setInitial] = createSignal<Note>();
   createEffect(() => {
@@ -25,10 +27,11 @@ function NotePage(props: { id: string }) {
     if (current && !initial()) setInitial(current);
   });
   return (
-    <Show when={initial()}>
+    <Show when={openPages() !== undefined && initial()}>
       {(start) => (
         <NoteEditor
           note={start()}
+          openPages={openPages() ?? null}
           settings={readEditorSettings(shownSettings(account()).notes)}
           selectTitle={location.state?.selectTitle === true}
           incoming={note}

@@ -1,0 +1,3 @@
+import { GraphPage } from '../../../notes/graph/GraphPage';
+
+export default GraphPage;
