@@ -1,4 +1,4 @@
-import { randomBytes } from 'node:crypto';
+import { createHash } from 'node:crypto';
 import { fileURLToPath } from 'node:url';
 import { build, type Plugin, type Rollup } from 'vite';
 import type { BuildManifest } from '../src/service-worker/build-manifest.ts';
@@ -26,9 +26,18 @@ export function manifestOf(build: string, fileNames: readonly string[]): BuildMa
   return manifest;
 }
 
-/** A new build identifier: 16 hex digits. */
-export function newBuildId(): string {
-  return randomBytes(8).toString('hex');
+/**
+ * The build's identifier: 16 hex digits of a hash of every file the bundle
+ * writes. The same sources build the same worker, byte for byte, so browsers
+ * see no new version and no update is announced when nothing changed.
+ */
+export function buildIdOf(bundle: Rollup.OutputBundle): string {
+  const hash = createHash('sha256');
+  for (const name of Object.keys(bundle).sort()) {
+    const file = bundle[name]!;
+    hash.update(name).update('\0').update(file.type === 'chunk' ? file.code : file.source).update('\0');
+  }
+  return hash.digest('hex').slice(0, 16);
 }
 
 /** Bundles the worker into one classic script with the manifest inlined. */
@@ -67,7 +76,7 @@ export function serviceWorkerManifest(): Plugin {
     generateBundle: {
       order: 'post',
       async handler(_options, bundle) {
-        const manifest = manifestOf(newBuildId(), Object.keys(bundle));
+        const manifest = manifestOf(buildIdOf(bundle), Object.keys(bundle));
         this.emitFile({ type: 'asset', fileName: 'sw.js', source: await bundleWorker(manifest) });
       },
     },

@@ -9,10 +9,11 @@ import { startServer, type RunningServer } from '../support/server';
 const WEB_APP = resolve(import.meta.dirname, '../../../../web/app');
 const KILL_SWITCH = join(WEB_APP, 'src/service-worker/kill-switch.js');
 const work = mkdtempSync(join(tmpdir(), 'morvantile-sw-e2e-'));
-const builds = { a: join(work, 'build-a'), b: join(work, 'build-b') };
+const builds = { a: join(work, 'build-a'), aAgain: join(work, 'build-a-again'), b: join(work, 'build-b') };
 
 type Build = { dir: string; entryScript: string; assets: string[] };
 let a: Build;
+let aAgain: Build;
 let b: Build;
 
 /** Builds the web application into `dir`; `publicSite` changes the legal pages' chunk, so two builds differ. */
@@ -61,6 +62,7 @@ test.describe('service worker', () => {
   test.beforeAll(async () => {
     test.setTimeout(180_000);
     a = await buildWebApp(builds.a, '');
+    aAgain = await buildWebApp(builds.aAgain, '');
     b = await buildWebApp(builds.b, 'https://b.example.test/');
   });
 
@@ -108,6 +110,20 @@ test.describe('service worker', () => {
     await expect(page.locator(`script[src="${b.entryScript}"]`)).toHaveCount(1);
     expect(await cacheNames(page)).toHaveLength(2);
     await expect(notice(page).getByText('A new version is ready.')).toHaveCount(0);
+  });
+
+  test('the same sources built again are no new version: nothing is announced', async ({ browser }) => {
+    expect(readFileSync(join(aAgain.dir, 'sw.js'), 'utf8')).toBe(readFileSync(join(a.dir, 'sw.js'), 'utf8'));
+    const { webRoot, server } = await serve(a);
+    const page = await openControlled(browser, server.origin);
+    deploy(webRoot, aAgain);
+    await lookForUpdate(page);
+    await page.reload();
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    await lookForUpdate(page);
+    await page.waitForTimeout(1000);
+    await expect(notice(page).getByText('A new version is ready.')).toHaveCount(0);
+    expect(await page.evaluate(async () => (await navigator.serviceWorker.getRegistration())?.waiting ?? null)).toBeNull();
   });
 
   test('activating a build keeps it and the two newest older builds, and no other cache', async ({ browser }) => {
