@@ -1,16 +1,15 @@
 import { api } from '../lib/core/api/client';
+import type { components } from '../lib/core/api/generated/schema';
 import { cachedRead } from '../lib/core/data/cached-read';
 import { mutation } from '../lib/core/data/mutation';
-import type { Account } from '../main/session/account';
 import { ACCOUNT_KEYS } from '../main/session/signed-in-account';
-import type { ExportRecord } from './export-status';
 
-export const accountOverview = cachedRead('account:overview', async () => (await api.getAccount()).account as Account);
+export const accountOverview = cachedRead('account:overview', async () => (await api.getAccount()).account);
 
 /** The account's exports, newest first. */
-export const exportList = cachedRead('export:list', async () => (await api.listExports()).items as ExportRecord[]);
+export const exportList = cachedRead('export:list', async () => (await api.listExports()).items);
 
-type AccountPatch = { name?: string; timezone?: string | null; weekStartDay?: number | null };
+type AccountPatch = components['schemas']['AccountPatch'];
 
 /**
  * Saves a change of the account. Dates move with the time zone and the first

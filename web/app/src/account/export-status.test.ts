@@ -21,17 +21,18 @@ describe('export size text', () => {
 });
 
 describe('export status line', () => {
-  const ready = { id: 'e1', status: 'ready' as const, size: 2_621_440, expiresAt: '2026-12-25T12:00:00.000Z' };
+  const record = { id: 'e1', createdAt: '2026-12-18T12:00:00.000Z', expiresAt: '2026-12-25T12:00:00.000Z', size: 0, fileCount: 0 };
+  const ready = { ...record, status: 'ready' as const, size: 2_621_440 };
 
   it.each([
     [undefined, 'No export yet.'],
-    [{ id: 'e1', status: 'pending' as const },
+    [{ ...record, status: 'pending' as const },
       'Preparing your export. A large account can take several minutes; you can leave this page and come back.'],
     [{ ...ready, fileCount: 0 }, 'Your export is ready: 2.5 MB, no files included. Available until December 25, 2026.'],
     [{ ...ready, fileCount: 1 }, 'Your export is ready: 2.5 MB, 1 file included. Available until December 25, 2026.'],
     [{ ...ready, fileCount: 12 }, 'Your export is ready: 2.5 MB, 12 files included. Available until December 25, 2026.'],
-    [{ id: 'e1', status: 'failed' as const, error: 'The drive could not be read.' }, 'The drive could not be read.'],
-    [{ id: 'e1', status: 'failed' as const, error: null }, 'Your export could not be prepared. Please request a new one.'],
+    [{ ...record, status: 'failed' as const, error: 'The drive could not be read.' }, 'The drive could not be read.'],
+    [{ ...record, status: 'failed' as const }, 'Your export could not be prepared. Please request a new one.'],
   ])('%j', (newest, text) => {
     expect(exportStatusText(newest)).toBe(text);
   });

@@ -1,13 +1,7 @@
 /** The texts of the export page, decided by the newest export. */
+import type { components } from '../lib/core/api/generated/schema';
 
-export type ExportRecord = {
-  id: string;
-  status: 'pending' | 'ready' | 'failed';
-  size?: number | null;
-  fileCount?: number | null;
-  expiresAt?: string | null;
-  error?: string | null;
-};
+export type ExportRecord = components['schemas']['Export'];
 
 const UNITS = ['KB', 'MB', 'GB', 'TB'] as const;
 
@@ -38,7 +32,7 @@ export function exportStatusText(newest: ExportRecord | undefined): string {
     case 'pending':
       return 'Preparing your export. A large account can take several minutes; you can leave this page and come back.';
     case 'ready':
-      return `Your export is ready: ${exportSizeText(newest.size ?? 0)}, ${fileCountText(newest.fileCount ?? 0)} included. Available until ${longDate(newest.expiresAt ?? '')}.`;
+      return `Your export is ready: ${exportSizeText(newest.size)}, ${fileCountText(newest.fileCount)} included. Available until ${longDate(newest.expiresAt)}.`;
     default:
       return newest.error || 'Your export could not be prepared. Please request a new one.';
   }

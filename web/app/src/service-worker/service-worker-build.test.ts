@@ -3,7 +3,7 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { runInNewContext } from 'node:vm';
-import { build } from 'vite';
+import { build, type Plugin } from 'vite';
 import { afterAll, describe, expect, it } from 'vitest';
 import { serviceWorkerManifest } from '../../build-plugins/service-worker-manifest';
 import { MemoryCacheStorage } from './memory-cache-storage';
@@ -11,12 +11,17 @@ import { MemoryCacheStorage } from './memory-cache-storage';
 const fixture = join(import.meta.dirname, 'fixture-build');
 const outDirs: string[] = [];
 
-async function buildFixture(): Promise<string> {
+/** Builds the fixture; `change` adds a line to its main script, as an edit of the sources would. */
+async function buildFixture(change?: string): Promise<string> {
   const outDir = mkdtempSync(join(tmpdir(), 'morvantile-sw-build-'));
   outDirs.push(outDir);
+  const edit: Plugin = {
+    name: 'edit-fixture',
+    transform: (code, id) => (change && id.endsWith('main.js') ? `${code}\nconsole.log(${JSON.stringify(change)});` : null),
+  };
   await build({
     root: fixture, configFile: false, logLevel: 'silent', publicDir: false,
-    plugins: [serviceWorkerManifest()],
+    plugins: [edit, serviceWorkerManifest()],
     build: { outDir, emptyOutDir: true, assetsInlineLimit: 0 },
   });
   return outDir;
@@ -59,9 +64,11 @@ describe('the service worker of a build', () => {
     for (const path of assets) expect(sw).toContain(path);
   });
 
-  it('names every build anew', async () => {
-    const [first, second] = [await buildFixture(), await buildFixture()];
-    const names = await Promise.all([first, second].map(async (dir) => (await (await installFrom(dir)).keys())[0]));
-    expect(names[0]).not.toBe(names[1]);
+  it('names a build after its files: the same sources build the same worker, changed ones a new build', async () => {
+    const [first, again, changed] = [await buildFixture(), await buildFixture(), await buildFixture('changed')];
+    const names = await Promise.all([first, again, changed].map(async (dir) => (await (await installFrom(dir)).keys())[0]));
+    expect(names[0]).toBe(names[1]);
+    expect(names[2]).not.toBe(names[0]);
+    expect(readFileSync(join(again, 'sw.js'), 'utf8')).toBe(readFileSync(join(first, 'sw.js'), 'utf8'));
   });
 });

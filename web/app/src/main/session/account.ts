@@ -1,3 +1,5 @@
+import type { components } from '../../lib/core/api/generated/schema';
+
 export type AccountSettings = {
   navigation?: { order?: string[]; reorderable?: boolean };
   hiddenApps?: string[];
@@ -5,16 +7,8 @@ export type AccountSettings = {
   [group: string]: unknown;
 };
 
-export type Account = {
-  id: string;
-  email: string;
-  name: string | null;
-  timezone?: string | null;
-  weekStartDay?: number | null;
-  permissions: string[];
-  settings: AccountSettings;
-  createdAt?: string;
-};
+/** The account as the contract gives it; `settings` is read through the groups above. */
+export type Account = Omit<components['schemas']['Account'], 'settings'> & { settings: AccountSettings };
 
 export function canAdminister(account: Account | null | undefined): boolean {
   return account?.permissions.includes('administer') ?? false;

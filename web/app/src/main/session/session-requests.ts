@@ -1,8 +1,8 @@
 import { api } from '../../lib/core/api/client';
-import type { Account, AccountSettings } from './account';
+import type { AccountSettings } from './account';
 import { deviceTimeZone, deviceWeekStartDay } from './device-preferences';
 
-export const readSignedInAccount = async () => (await api.getMe()) as Account | null;
+export const readSignedInAccount = async () => await api.getMe();
 export const saveAccountSettings = (settings: AccountSettings) => api.updateAccount({ body: { settings } });
 export const requestMagicLink = (email: string) =>
   api.sendMagicLink({ body: { email, timezone: deviceTimeZone(), weekStartDay: deviceWeekStartDay() } });

@@ -4,7 +4,7 @@ import { cachedRead } from "../../lib/core/data/cached-read";
 import { type Note, rememberNote } from "../note-caches/recent-notes";
 
 export async function fetchNote(noteId: string): Promise<Note> {
-  const note = (await api.getNote({ path: { noteId } })) as Note;
+  const note = await api.getNote({ path: { noteId } });
   rememberNote(note);
   return note;
 }

@@ -57,10 +57,10 @@ async function replaceOnServer(noteId: string, oldText: string, newText: string)
     const note = await fetchNote(noteId);
     if (!note.body.includes(oldText)) return false;
     try {
-      const saved = (await api.updateNote({
+      const saved = await api.updateNote({
         path: { noteId },
         body: { version: note.version, body: note.body.replace(oldText, () => newText) },
-      })) as Note;
+      });
       rememberNote(saved);
       recordBodyWrite(noteId, saved.version);
       treeRefresh.restart();

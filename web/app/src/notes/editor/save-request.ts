@@ -60,7 +60,7 @@ export async function sendNotePatch(noteId: string, fields: NoteFields, version:
   const body = { ...fields, version };
   const fits = new TextEncoder().encode(JSON.stringify(body)).length <= KEEP_ALIVE_LIMIT_BYTES;
   try {
-    const note = keepAlive && fits ? await sendKeptAlive(noteId, body) : ((await api.updateNote({ path: { noteId }, body })) as Note);
+    const note = keepAlive && fits ? await sendKeptAlive(noteId, body) : await api.updateNote({ path: { noteId }, body });
     return { kind: "saved", note };
   } catch (error) {
     return outcomeOf(error);

@@ -1,5 +1,5 @@
 import { api } from '../../lib/core/api/client';
-import { PAGE_SIZE, type Page } from '../../lib/core/api/paging';
+import { PAGE_SIZE } from '../../lib/core/api/paging';
 import type { components } from '../../lib/core/api/generated/schema';
 import { cachedRead } from '../../lib/core/data/cached-read';
 import { mutation } from '../../lib/core/data/mutation';
@@ -13,12 +13,12 @@ const pageQuery = (cursor: string | undefined) => ({ limit: PAGE_SIZE, ...(curso
 
 export const trashedNotes = cachedRead(
   'notes:trash',
-  (cursor: string | undefined) => api.listTrashedNotes({ query: pageQuery(cursor) }) as Promise<Page<TrashedNote>>,
+  (cursor: string | undefined) => api.listTrashedNotes({ query: pageQuery(cursor) }),
 );
 
 export const trashedFolders = cachedRead(
   'notes:folder-trash',
-  (cursor: string | undefined) => api.listTrashedNoteFolders({ query: pageQuery(cursor) }) as Promise<Page<TrashedFolder>>,
+  (cursor: string | undefined) => api.listTrashedNoteFolders({ query: pageQuery(cursor) }),
 );
 
 export const purgeNote = mutation(async (noteId: string) => {

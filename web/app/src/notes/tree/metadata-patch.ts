@@ -20,7 +20,7 @@ export function patchBaseVersion(known: number, cached: number | undefined): num
 
 type SendPatch = (noteId: string, body: MetadataFields & { version: number }) => Promise<Note>;
 
-const sendPatch: SendPatch = (noteId, body) => api.updateNote({ path: { noteId }, body }) as Promise<Note>;
+const sendPatch: SendPatch = (noteId, body) => api.updateNote({ path: { noteId }, body });
 
 /**
  * Sends a note's metadata patch. A `version_conflict` that names the current

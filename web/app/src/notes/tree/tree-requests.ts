@@ -3,14 +3,13 @@ import { onSessionEnded } from '../../lib/core/api/session-ended';
 import { cachedRead } from '../../lib/core/data/cached-read';
 import { createExpansionCache } from '../../lib/core/data/expansion-cache';
 import { mutation } from '../../lib/core/data/mutation';
-import type { Note } from '../note-caches/recent-notes';
 import { forgetRecentNote } from '../note-caches/recent-notes';
 import { registerAccountCache } from '../note-caches/account-scoped';
 import {
   CREATE_NOTE_KEYS, FOLDER_TRASH_KEYS, FOLDER_WRITE_KEYS, NOTE_TRASH_KEYS,
 } from './note-refresh-keys';
 import { checkTreeLimits } from './tree-limits';
-import type { ListingPage, ListingParams, NoteFolder, NoteTree } from './tree-types';
+import type { ListingPage, ListingParams, NoteTree } from './tree-types';
 
 const LISTING_LIMIT = 100;
 
@@ -24,8 +23,8 @@ const listingQuery = (params: ListingParams, cursor?: string) => ({
 
 /** First pages of folders that an expanded listing brought along; the top level always expands. */
 export const folderExpansion = createExpansionCache<ListingParams, ListingPage['items'][number]>(
-  (params, cursor) => api.listNoteChildren({ query: listingQuery(params, cursor) }) as Promise<ListingPage>,
-  async (params) => (await api.listNoteChildrenExpanded({ query: listingQuery(params) })) as { folderId: string | null; page: ListingPage }[],
+  (params, cursor) => api.listNoteChildren({ query: listingQuery(params, cursor) }),
+  async (params) => await api.listNoteChildrenExpanded({ query: listingQuery(params) }),
   (params) => params.folderId === null,
 );
 onSessionEnded(() => folderExpansion.clear());
@@ -36,7 +35,7 @@ let snapshotReads = 0;
 /** Every live folder and note summary; a refresh of it also forgets the expanded pages waiting. */
 export const noteTree = cachedRead('notes:tree', async (): Promise<NoteTree> => {
   if (snapshotReads++ > 0) folderExpansion.clear();
-  return checkTreeLimits((await api.getNoteTree()) as NoteTree);
+  return checkTreeLimits(await api.getNoteTree());
 });
 
 /** One page of a folder listing, the first through the expansion cache. */
@@ -46,23 +45,23 @@ export const folderListingPage = cachedRead(
 );
 
 export const createNote = mutation(
-  (body: { folderId: string | null; title?: string; templateId?: string }) => api.createNote({ body }) as Promise<Note>,
+  (body: { folderId: string | null; title?: string; templateId?: string }) => api.createNote({ body }),
   [...CREATE_NOTE_KEYS],
 );
 
 export const createFolder = mutation(
-  (name: string, parentId: string | null) => api.createNoteFolder({ body: { name, parentId } }) as Promise<NoteFolder>,
+  (name: string, parentId: string | null) => api.createNoteFolder({ body: { name, parentId } }),
   [...FOLDER_WRITE_KEYS],
 );
 
 export const renameFolder = mutation(
-  (folderId: string, name: string) => api.renameNoteFolder({ path: { folderId }, body: { name } }) as Promise<NoteFolder>,
+  (folderId: string, name: string) => api.renameNoteFolder({ path: { folderId }, body: { name } }),
   [...FOLDER_WRITE_KEYS],
 );
 
 export const moveFolder = mutation(
   (folderId: string, parentId: string | null) =>
-    api.moveNoteFolder({ path: { folderId }, body: { parentId } }) as Promise<NoteFolder>,
+    api.moveNoteFolder({ path: { folderId }, body: { parentId } }),
   [...FOLDER_WRITE_KEYS],
 );
 
@@ -72,7 +71,7 @@ export const trashNote = mutation(async (noteId: string) => {
 }, [...NOTE_TRASH_KEYS]);
 
 export const restoreNote = mutation(
-  (noteId: string) => api.restoreNote({ path: { noteId } }) as Promise<Note>,
+  (noteId: string) => api.restoreNote({ path: { noteId } }),
   [...FOLDER_TRASH_KEYS],
 );
 
@@ -82,6 +81,6 @@ export const trashFolder = mutation(
 );
 
 export const restoreFolder = mutation(
-  (folderId: string) => api.restoreNoteFolder({ path: { folderId } }) as Promise<NoteFolder>,
+  (folderId: string) => api.restoreNoteFolder({ path: { folderId } }),
   [...FOLDER_TRASH_KEYS],
 );

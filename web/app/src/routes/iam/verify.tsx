@@ -3,7 +3,6 @@ import { createSignal, Match, onMount, Switch } from 'solid-js';
 import { ApiRequestError } from '../../lib/core/api/api-request-error';
 import { leavePage } from '../../lib/core/api/page-leave';
 import { refresh } from '../../lib/core/data/refresh';
-import type { Account } from '../../main/session/account';
 import { checkAccountChange } from '../../main/session/account-change-check';
 import { postSignInDestination } from '../../main/session/post-sign-in-destination';
 import { takeReturnAddress } from '../../main/session/return-address';
@@ -36,9 +35,9 @@ export default function VerifySignIn() {
 
   const verify = async (confirm: boolean) => {
     setState({ kind: 'verifying' });
-    let answer: Account & { welcomePath?: string | null };
+    let answer: Awaited<ReturnType<typeof verifyMagicLink>>;
     try {
-      answer = (await verifyMagicLink(token, confirm)) as Account & { welcomePath?: string | null };
+      answer = await verifyMagicLink(token, confirm);
     } catch (error) {
       if (error instanceof ApiRequestError && error.code === 'confirmation_required') {
         setState({ kind: 'confirm', email: error.email ?? 'this address' });
