@@ -1,9 +1,10 @@
 import { api } from '../lib/core/api/client';
 import type { components } from '../lib/core/api/generated/schema';
+import { accountReadKeys, registerAccountReadKeys } from '../lib/core/data/account-read-keys';
 import { cachedRead } from '../lib/core/data/cached-read';
 import { mutation } from '../lib/core/data/mutation';
-import { ACCOUNT_KEYS } from '../main/session/signed-in-account';
 
+registerAccountReadKeys('account:overview');
 export const accountOverview = cachedRead('account:overview', async () => (await api.getAccount()).account);
 
 /** The account's exports, newest first. */
@@ -18,7 +19,7 @@ type AccountPatch = components['schemas']['AccountPatch'];
  */
 export const saveAccountChange = mutation(
   (patch: AccountPatch) => api.updateAccount({ body: patch }),
-  (_, [patch]) => ('timezone' in patch || 'weekStartDay' in patch ? '*' : [...ACCOUNT_KEYS]),
+  (_, [patch]) => ('timezone' in patch || 'weekStartDay' in patch ? '*' : accountReadKeys()),
 );
 
 export const requestNewExport = mutation(() => api.requestExport(), 'export:list');

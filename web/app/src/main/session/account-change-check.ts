@@ -5,6 +5,7 @@
  * page that already showed (or read storage of) another account reloads so
  * nothing of it stays in memory.
  */
+import { showAccount } from "../../lib/core/data/account-scoped";
 import { hasReadAccountValue, readStored, wipeAccountKeys, writeStored } from "../../lib/core/storage/local-storage";
 import { LAST_ACCOUNT_KEY } from "../../lib/core/storage/storage-keys";
 
@@ -24,6 +25,7 @@ export function checkAccountChange(account: { id: string } | null): AccountChang
   if (account === null) {
     if (shown.kind === "account") return "reload";
     shown = { kind: "nobody" };
+    showAccount(null);
     return "continue";
   }
   if (shown.kind === "account" && shown.id === account.id) return "continue";
@@ -33,6 +35,7 @@ export function checkAccountChange(account: { id: string } | null): AccountChang
   if (marker !== account.id) writeStored(LAST_ACCOUNT_KEY, account.id);
   const hadOther = shown.kind === "account";
   shown = { kind: "account", id: account.id };
+  showAccount(account.id);
   return hadOther || (wipe && hasReadAccountValue()) ? "reload" : "continue";
 }
 

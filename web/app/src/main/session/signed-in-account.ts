@@ -1,5 +1,6 @@
 import { query } from '@solidjs/router';
 import { leavePage } from '../../lib/core/api/page-leave';
+import { accountReadKeys, registerAccountReadKeys } from '../../lib/core/data/account-read-keys';
 import { refresh } from '../../lib/core/data/refresh';
 import { createSettingsWriter } from '../../lib/core/settings/settings-writer';
 import type { Account, AccountSettings } from './account';
@@ -7,12 +8,11 @@ import { checkAccountChange } from './account-change-check';
 import { installBackForwardGuard } from './back-forward-guard';
 import { readSignedInAccount, saveAccountSettings } from './session-requests';
 
-/** Keys of the signed-in account's reads; every account change refreshes them. */
-export const ACCOUNT_KEYS = ['auth:guard', 'auth:guest', 'account:overview'] as const;
+registerAccountReadKeys('auth:guard', 'auth:guest');
 
 const settingsWriter = createSettingsWriter<AccountSettings>(async (settings) => {
   const saved = await saveAccountSettings(settings);
-  void refresh([...ACCOUNT_KEYS]);
+  void refresh(accountReadKeys());
   return saved;
 });
 

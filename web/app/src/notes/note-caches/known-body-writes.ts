@@ -4,7 +4,7 @@
  * produced. The editor compares it with its base version: a body write it has
  * not seen makes its own body patch stale.
  */
-import { checkAccount, registerAccountCache } from "./account-scoped";
+import { checkAccount, registerAccountCache } from "../../lib/core/data/account-scoped";
 import { LeastRecentlyUsed } from "./least-recently-used";
 
 const KNOWN_WRITES = 20;

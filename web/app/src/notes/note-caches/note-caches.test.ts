@@ -1,9 +1,5 @@
-import { beforeEach, describe, expect, it, vi } from "vitest";
-
-const account = vi.hoisted(() => ({ id: "account-a" as string | null }));
-vi.mock("../../main/session/account-change-check", () => ({ shownAccountId: () => account.id }));
-
-import { clearAccountCaches } from "./account-scoped";
+import { beforeEach, describe, expect, it } from "vitest";
+import { clearAccountCaches, showAccount } from "../../lib/core/data/account-scoped";
 import { knownBodyWriteVersion, recordBodyWrite } from "./known-body-writes";
 import { LeastRecentlyUsed } from "./least-recently-used";
 import { forgetRecentNote, type Note, recentNote, recentNoteVersion, rememberNote } from "./recent-notes";
@@ -22,7 +18,7 @@ const note = (id: string, version: number, body = `body ${version}`): Note => ({
 });
 
 beforeEach(() => {
-  account.id = "account-a";
+  showAccount("account-a");
   clearAccountCaches();
 });
 
@@ -92,7 +88,7 @@ describe("account change", () => {
   ])("empties both caches when the page shows $label", ({ next }) => {
     rememberNote(note("n", 2));
     recordBodyWrite("n", 2);
-    account.id = next;
+    showAccount(next);
     expect(recentNote("n")).toBeUndefined();
     expect(knownBodyWriteVersion("n")).toBeUndefined();
   });

@@ -4,7 +4,7 @@
  * answer never turns the cache back to an older state.
  */
 import type { components } from "../../lib/core/api/generated/schema";
-import { checkAccount, registerAccountCache } from "./account-scoped";
+import { checkAccount, registerAccountCache } from "../../lib/core/data/account-scoped";
 import { LeastRecentlyUsed } from "./least-recently-used";
 
 export type Note = components["schemas"]["Note"];

@@ -4,7 +4,7 @@ import { cachedRead } from '../../lib/core/data/cached-read';
 import { createExpansionCache } from '../../lib/core/data/expansion-cache';
 import { mutation } from '../../lib/core/data/mutation';
 import { forgetRecentNote } from '../note-caches/recent-notes';
-import { registerAccountCache } from '../note-caches/account-scoped';
+import { registerAccountCache } from '../../lib/core/data/account-scoped';
 import {
   CREATE_NOTE_KEYS, FOLDER_TRASH_KEYS, FOLDER_WRITE_KEYS, NOTE_TRASH_KEYS,
 } from './note-refresh-keys';

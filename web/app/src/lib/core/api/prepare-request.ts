@@ -1,12 +1,16 @@
 import { currentRoute } from "../telemetry/current-route";
+import { log } from "../telemetry/log";
 import { appVersion } from "./app-version";
 import { jsonBody } from "./json-body";
 import type { CallOptions, OperationDescriptor } from "./operation-descriptor";
 import { serialiseQuery } from "./query-string";
 import { mergeHeaders } from "./request-headers";
-import { sessionToken } from "./session-token";
+import { onTokenReadFailure, sessionToken } from "./session-token";
 import { apiBaseUrl, fetchCredentials, inDesktopShell } from "./shell-connection";
 import { baggage, chooseTraceId, traceIdOf, traceparent } from "./trace-context";
+
+// Requests go without a token when the keychain cannot be read; the reason goes to the log.
+onTokenReadFailure((message) => log.warn(message));
 
 export interface PreparedRequest {
   url: string;

@@ -7,6 +7,8 @@ async function freshPage(invoke: (command: string, args?: Record<string, unknown
   const shell = await import("./shell-connection");
   shell.connectShell(invoke);
   const token = await import("./session-token");
+  // The request builder is what logs a failed read.
+  await import("./prepare-request");
   const queue = await import("../telemetry/telemetry-queue");
   return { ...token, queue };
 }

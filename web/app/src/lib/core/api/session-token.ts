@@ -1,13 +1,22 @@
 /**
  * The session token of the desktop shell: read from the keychain once per page
  * life (concurrent first calls share one shell request), replaced when a
- * sign-in keeps a new one and cleared at sign-out.
+ * sign-in keeps a new one and cleared at sign-out. A failed read counts as no
+ * token and is told to the listeners of `onTokenReadFailure` (the request
+ * builder logs it): telemetry sends with this token, so this module cannot
+ * depend on telemetry itself.
  */
-import { log } from "../telemetry/log";
 import { errorText } from "./error-text";
 import { shellInvoke } from "./shell-connection";
 
 let answer: Promise<string | null> | undefined;
+const failureListeners = new Set<(message: string) => void>();
+
+/** Tells `listener` the message of each failed keychain read. */
+export function onTokenReadFailure(listener: (message: string) => void): () => void {
+  failureListeners.add(listener);
+  return () => failureListeners.delete(listener);
+}
 
 /** The known session token, or null in a browser and when the shell has none. */
 export function sessionToken(): Promise<string | null> {
@@ -16,7 +25,8 @@ export function sessionToken(): Promise<string | null> {
   answer ??= invoke("session_token").then(
     (token) => (typeof token === "string" && token !== "" ? token : null),
     (error: unknown) => {
-      log.warn(`Could not read the session from the keychain: ${shellErrorText(error)}`);
+      const message = `Could not read the session from the keychain: ${shellErrorText(error)}`;
+      for (const listener of failureListeners) listener(message);
       return null;
     },
   );

@@ -1,13 +1,19 @@
 /**
  * Caches that belong to one signed-in account. Each access checks which
  * account the page shows; when that changed (sign-out, another account),
- * every registered cache is emptied before it answers.
+ * every registered cache is emptied before it answers. The session tells
+ * which account is shown (`showAccount`), so this module needs nothing of it.
  */
-import { onSessionEnded } from "../../lib/core/api/session-ended";
-import { shownAccountId } from "../../main/session/account-change-check";
+import { onSessionEnded } from "../api/session-ended";
 
 const clearers = new Set<() => void>();
+let shownAccount: string | null = null;
 let ownerAccount: string | null = null;
+
+/** The account the page shows now, or null for nobody. */
+export function showAccount(id: string | null): void {
+  shownAccount = id;
+}
 
 /** Registers a cache's clear function; call `checkAccount` before each use. */
 export function registerAccountCache(clear: () => void): void {
@@ -16,9 +22,8 @@ export function registerAccountCache(clear: () => void): void {
 
 /** Empties every registered cache when the shown account differs from the one they were filled for. */
 export function checkAccount(): void {
-  const current = shownAccountId();
-  if (current === ownerAccount) return;
-  ownerAccount = current;
+  if (shownAccount === ownerAccount) return;
+  ownerAccount = shownAccount;
   clearAccountCaches();
 }
 
@@ -27,5 +32,5 @@ export function clearAccountCaches(): void {
   for (const clear of clearers) clear();
 }
 
-// A session that ends leaves nothing of its notes behind.
+// A session that ends leaves nothing of its account behind.
 onSessionEnded(clearAccountCaches);
