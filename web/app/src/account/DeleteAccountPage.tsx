@@ -8,7 +8,7 @@ import type { Account } from '../main/session/account';
 import { closeAccountSession } from '../main/session/end-of-account-session';
 import { Field, FormSection } from '../ui/form/Field';
 import { FormPage } from '../ui/form/FormPage';
-import { PUBLIC_SITE } from '../ui/legal/LegalFrame';
+import { PUBLIC_SITE } from '../legal/LegalFrame';
 import { deleteAccountConfirmed } from './account-requests';
 
 const DELETED_LIST =

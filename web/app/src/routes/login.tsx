@@ -18,7 +18,7 @@ import { requestMagicLink } from '../main/session/session-requests';
 import { Field } from '../ui/form/Field';
 import { KitForm } from '../ui/form/KitForm';
 import { Mark } from '../ui/icons/Mark';
-import { PUBLIC_SITE } from '../ui/legal/LegalFrame';
+import { PUBLIC_SITE } from '../legal/LegalFrame';
 import { buttonClass } from '../ui/page/Button';
 
 const schema = v.object({

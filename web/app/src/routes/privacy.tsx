@@ -1,4 +1,4 @@
-import { LegalFrame } from '../ui/legal/LegalFrame';
+import { LegalFrame } from '../legal/LegalFrame';
 
 export default function Privacy() {
   return (

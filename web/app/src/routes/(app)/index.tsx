@@ -1,7 +1,7 @@
 import { createAsync } from '@solidjs/router';
 import { Show } from 'solid-js';
 import { signedInAccount } from '../../main/session/signed-in-account';
-import { Dashboard } from '../../ui/dashboard/Dashboard';
+import { Dashboard } from '../../dashboard/Dashboard';
 
 export default function DashboardPage() {
   const account = createAsync(() => signedInAccount());

@@ -1,4 +1,4 @@
-import { UiGallery } from '../../../ui/gallery/UiGallery';
+import { UiGallery } from '../../../gallery/UiGallery';
 
 export default function UiComponentsPage() {
   return <UiGallery />;

@@ -1,6 +1,6 @@
 import { For, Show } from 'solid-js';
 import { useRouteParams } from '../../../main/routing/RouteView';
-import { docPageFor } from '../../../ui/docs/doc-pages';
+import { docPageFor } from '../../../docs/doc-pages';
 import { NotFoundPage } from '../../../ui/page/NotFoundPage';
 import { PageContainer } from '../../../ui/page/PageContainer';
 import { PageHeader } from '../../../ui/page/PageHeader';

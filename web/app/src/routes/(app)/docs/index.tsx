@@ -1,5 +1,5 @@
 import { For } from 'solid-js';
-import { DOC_PAGES } from '../../../ui/docs/doc-pages';
+import { DOC_PAGES } from '../../../docs/doc-pages';
 import { PageContainer } from '../../../ui/page/PageContainer';
 import { PageHeader } from '../../../ui/page/PageHeader';
 

@@ -2,9 +2,9 @@ import { createForm, FormError, setValue, valiForm } from '@modular-forms/solid'
 import { Switch } from '@kobalte/core/switch';
 import * as v from 'valibot';
 import { createSignal, Show } from 'solid-js';
-import { Field, FieldGrid, FormSection } from '../form/Field';
-import { FormPage } from '../form/FormPage';
-import { NumberField } from '../form/NumberField';
+import { Field, FieldGrid, FormSection } from '../ui/form/Field';
+import { FormPage } from '../ui/form/FormPage';
+import { NumberField } from '../ui/form/NumberField';
 
 const schema = v.object({
   name: v.pipe(v.string(), v.trim(), v.nonEmpty('Enter a name')),

@@ -2,21 +2,21 @@ import * as Plus from 'lucide-solid/icons/plus';
 import * as SettingsIcon from 'lucide-solid/icons/settings';
 import * as X from 'lucide-solid/icons/x';
 import { createSignal, For, lazy, Show, Suspense } from 'solid-js';
-import type { Account } from '../../main/session/account';
-import { changeSettings, shownSettings } from '../../main/session/signed-in-account';
-import { AppIcon } from '../icons/app-icon';
-import { iconDataOf, IconCopy } from '../icons/icon-copy';
-import { createDragClickGuard } from '../sortable/drag-click-guard';
-import { createSortableEntries } from '../sortable/sortable-entries';
-import type { AppEntry } from '../layout/app-list';
-import { Button } from '../page/Button';
-import { EmptyState } from '../page/EmptyState';
-import { LoadedOnFirstOpen } from '../page/LoadedOnFirstOpen';
-import { PageContainer } from '../page/PageContainer';
+import type { Account } from '../main/session/account';
+import { changeSettings, shownSettings } from '../main/session/signed-in-account';
+import { AppIcon } from '../ui/icons/app-icon';
+import { iconDataOf, IconCopy } from '../ui/icons/icon-copy';
+import { createDragClickGuard } from '../ui/sortable/drag-click-guard';
+import { createSortableEntries } from '../ui/sortable/sortable-entries';
+import type { AppEntry } from '../ui/layout/app-list';
+import { Button } from '../ui/page/Button';
+import { EmptyState } from '../ui/page/EmptyState';
+import { LoadedOnFirstOpen } from '../ui/page/LoadedOnFirstOpen';
+import { PageContainer } from '../ui/page/PageContainer';
 import { addableTiles, dashboardTiles, moveTile } from './dashboard-tiles';
 
 // Dragging's code loads when reordering starts.
-const SortableElements = lazy(() => import('../sortable/SortableElements'));
+const SortableElements = lazy(() => import('../ui/sortable/SortableElements'));
 
 function Tile(props: { entry: AppEntry; editing: boolean; register: (id: string, element: HTMLElement) => void; onRemove: () => void }) {
   return (

@@ -1,8 +1,8 @@
 import { createSignal, For, Show } from 'solid-js';
-import { createCursorList } from '../../lib/core/data/cursor-list';
-import { DataSection } from '../data/DataSection';
-import { ShowMore } from '../data/ShowMore';
-import { Button } from '../page/Button';
+import { createCursorList } from '../lib/core/data/cursor-list';
+import { DataSection } from '../ui/data/DataSection';
+import { ShowMore } from '../ui/data/ShowMore';
+import { Button } from '../ui/page/Button';
 
 const ITEMS = Array.from({ length: 45 }, (_, i) => `Example item ${i + 1}`);
 const PAGE = 20;

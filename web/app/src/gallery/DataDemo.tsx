@@ -1,6 +1,6 @@
 import { createResource, createSignal, For } from 'solid-js';
-import { DataSection } from '../data/DataSection';
-import { Button } from '../page/Button';
+import { DataSection } from '../ui/data/DataSection';
+import { Button } from '../ui/page/Button';
 
 type Outcome = 'quick' | 'slow' | 'fail';
 

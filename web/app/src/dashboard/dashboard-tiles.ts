@@ -1,4 +1,4 @@
-import { DASHBOARD_ENTRIES, type AppEntry } from '../layout/app-list';
+import { DASHBOARD_ENTRIES, type AppEntry } from '../ui/layout/app-list';
 
 /** The tiles to show: stored hrefs in order, skipping unknown ones and repeats. */
 export function dashboardTiles(tiles: readonly string[] | undefined): AppEntry[] {

@@ -1,8 +1,8 @@
 import { Dialog } from '@kobalte/core/dialog';
 import { For } from 'solid-js';
-import { AppIcon } from '../icons/app-icon';
-import type { AppEntry } from '../layout/app-list';
-import { createFocusReturn } from '../page/focus-return';
+import { AppIcon } from '../ui/icons/app-icon';
+import type { AppEntry } from '../ui/layout/app-list';
+import { createFocusReturn } from '../ui/page/focus-return';
 
 /** The "Add to dashboard" dialog: the modules not yet on the dashboard. */
 export function AddTileDialog(props: {

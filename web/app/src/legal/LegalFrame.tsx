@@ -1,6 +1,6 @@
 import { onMount, type JSX } from 'solid-js';
-import { Mark } from '../icons/Mark';
-import { documentTitle } from '../layout/document-title';
+import { Mark } from '../ui/icons/Mark';
+import { documentTitle } from '../ui/layout/document-title';
 
 /** The public site the logo of public pages links to; set at build time. */
 export const PUBLIC_SITE = import.meta.env.MORVANTILE_PUBLIC_SITE || '/';
