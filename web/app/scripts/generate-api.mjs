@@ -108,7 +108,7 @@ export async function generateApi(contractPath, outDir) {
   try {
     text = await readFile(contractPath, "utf8");
   } catch (error) {
-    throw new Error(`Could not read the API contract ${contractPath}: ${error.message}`);
+    throw new Error(`Could not read the API contract ${contractPath}: ${error.message}`, { cause: error });
   }
   const document = parse(text);
   const descriptors = describeOperations(document);
