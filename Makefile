@@ -26,18 +26,17 @@ build-desktop: build-web
 	  -DMORVANTILE_WEB_DIST=$(WEB_DIST) -DMORVANTILE_WEB_ORIGIN=$(WEB_ORIGIN) -DMORVANTILE_BIN_DIR=$(BIN) >/dev/null
 	@cmake --build $(BUILD)/desktop --parallel $(JOBS) --target morvantile
 
-# The test build of the shell: unit tests, and automation on for WebDriver.
+# The test build of the shell: unit tests, and automation on for WebDriver. One
+# build compiles the shell once for every program of it: the product around
+# the web application (build/desktop-test/bin) and its twin around the desktop
+# integration suite's fixture site, with a loopback web origin that the suite
+# serves itself (build/desktop-test/it/bin).
 build-desktop-test: build-web
 	@cmake -S desktop -B $(BUILD)/desktop-test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DMORVANTILE_WEB_DIST=$(WEB_DIST) -DMORVANTILE_WEB_ORIGIN=$(WEB_ORIGIN) -DMORVANTILE_BIN_DIR=$(BUILD)/desktop-test/bin \
+	  -DMORVANTILE_IT_SITE=$(ROOT)/tests/e2e/desktop/fixture-site -DMORVANTILE_IT_WEB_ORIGIN=http://127.0.0.1:47811 \
 	  -DMORVANTILE_AUTOMATION=ON -DMORVANTILE_TESTS=ON >/dev/null
 	@cmake --build $(BUILD)/desktop-test --parallel $(JOBS)
-	@# The same program around the desktop integration suite's fixture site, with
-	@# a loopback web origin that the suite serves itself.
-	@cmake -S desktop -B $(BUILD)/desktop-it $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DMORVANTILE_WEB_DIST=$(ROOT)/tests/e2e/desktop/fixture-site -DMORVANTILE_WEB_ORIGIN=http://127.0.0.1:47811 \
-	  -DMORVANTILE_BIN_DIR=$(BUILD)/desktop-it/bin -DMORVANTILE_AUTOMATION=ON -DMORVANTILE_TESTS=OFF >/dev/null
-	@cmake --build $(BUILD)/desktop-it --parallel $(JOBS) --target morvantile
 
 build-server:
 	@if [ -f server/CMakeLists.txt ]; then \

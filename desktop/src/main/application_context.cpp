@@ -33,6 +33,7 @@ std::span<const std::uint8_t> embedded_table() {
 }
 
 struct Job {
+  std::string_view web_origin;
   std::optional<ApplicationContext> context;
   std::string error;
 };
@@ -42,7 +43,7 @@ void* build(void* data) {
   try {
     job.context = ApplicationContext{
         framework::AssetTable::parse(embedded_table()),
-        framework::PolicySources{config::web_origin, config::storage_host_pattern},
+        framework::PolicySources{job.web_origin, config::storage_host_pattern},
     };
   } catch (const std::exception& error) {
     job.error = error.what();
@@ -52,8 +53,8 @@ void* build(void* data) {
 
 }  // namespace
 
-ApplicationContext build_application_context() {
-  Job job;
+ApplicationContext build_application_context(std::string_view web_origin) {
+  Job job{.web_origin = web_origin};
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
   pthread_attr_setstacksize(&attributes, 8 * 1024 * 1024);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "framework/asset_table.h"
 #include "framework/content_security_policy.h"
@@ -14,8 +15,9 @@ struct ApplicationContext {
   framework::PolicySources policy_sources;
 };
 
-// Builds the context on a thread of its own with an 8 MiB stack and waits
-// for it; throws std::runtime_error with the reason when that fails.
-ApplicationContext build_application_context();
+// Builds the context for the program's web origin on a thread of its own with
+// an 8 MiB stack and waits for it; throws std::runtime_error with the reason
+// when that fails.
+ApplicationContext build_application_context(std::string_view web_origin);
 
 }  // namespace morvantile

@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "auth/keychain_commands.h"
 #include "auth/listen.h"
@@ -32,6 +33,10 @@
 
 using namespace morvantile;
 
+// The web origin this program was built for: the product's, or that of a test
+// twin built around another site (see morvantile_program in CMakeLists.txt).
+constexpr std::string_view program_web_origin = MORVANTILE_PROGRAM_WEB_ORIGIN;
+
 int main(int argc, char** argv) {
   const std::string app_id(config::app_id);
 
@@ -57,7 +62,7 @@ int main(int argc, char** argv) {
   // Declared after the application, so that it goes first on every way out
   // and never leaves the runtime waiting on a request.
   std::unique_ptr<updates::UpdateTask> update_task;
-  auth::add_sign_in_command(commands, state.sign_in, std::string(config::web_origin), auth::system_monotonic_now,
+  auth::add_sign_in_command(commands, state.sign_in, std::string(program_web_origin), auth::system_monotonic_now,
                             platform::launch_default_handler);
   auth::add_keychain_commands(
       commands,
@@ -70,7 +75,7 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<ApplicationContext> context;
   try {
-    context = std::make_unique<ApplicationContext>(build_application_context());
+    context = std::make_unique<ApplicationContext>(build_application_context(program_web_origin));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "couldn't build the application context: %s\n", error.what());
     return 101;

@@ -21,10 +21,10 @@ const repositoryRoot = path.resolve(here, '../../../..');
 
 // The program built around this folder's fixture site, and the web origin it
 // was built with (see the Makefile's build-desktop-test target).
-export const programPath = process.env.MORVANTILE_IT_PROGRAM ?? path.join(repositoryRoot, 'build/desktop-it/bin/morvantile');
+export const programPath = process.env.MORVANTILE_IT_PROGRAM ?? path.join(repositoryRoot, 'build/desktop-test/it/bin/morvantile');
 export const webOrigin = process.env.MORVANTILE_IT_WEB_ORIGIN ?? 'http://127.0.0.1:47811';
 export const fixtureSite = path.resolve(here, '../fixture-site');
-const xWindowsTool = process.env.MORVANTILE_IT_X_WINDOWS ?? path.join(repositoryRoot, 'build/desktop-it/tools/x_windows');
+const xWindowsTool = process.env.MORVANTILE_IT_X_WINDOWS ?? path.join(repositoryRoot, 'build/desktop-test/it/tools/x_windows');
 
 // The test build around the real web application, with the default web origin.
 export const webApplicationProgramPath =
