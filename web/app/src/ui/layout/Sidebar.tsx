@@ -91,7 +91,7 @@ export function Sidebar(props: { account: Account }) {
           setMenuOpen(true);
         }}
       >
-        <IconCopy icon={iconDataOf(UserIcon)} size={20} />
+        <IconCopy icon={iconDataOf(UserIcon)} size={18} />
         <span class="nav-label">Account</span>
       </button>
       <Show when={menuOpen()}>
