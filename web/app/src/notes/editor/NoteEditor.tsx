@@ -79,6 +79,7 @@ export function NoteEditor(props: {
     setTypedTitle(value);
     setTitleProblem(null);
     if (value.trim() !== '') autosave.edit({ title: value });
+    else autosave.discardRefused('title');
   };
   const onTitleKey = (event: KeyboardEvent) => {
     if (event.key === 'Enter' && !event.isComposing) {

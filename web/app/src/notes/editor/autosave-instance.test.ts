@@ -132,6 +132,16 @@ describe("fields refused as invalid", () => {
     expect(instance.snapshot()).toMatchObject({ status: "saved", error: undefined, problems: {}, unsaved: {} });
   });
 
+  it("forgets a refused title the user empties, and the saved title shows again", async () => {
+    const { instance, sent } = setup([refuseTitle]);
+    instance.edit({ title: "t".repeat(201) });
+    await vi.advanceTimersByTimeAsync(600);
+    instance.discardRefused("title");
+    expect(instance.snapshot()).toMatchObject({ status: "saved", problems: {}, unsaved: {}, lastSaved: { title: "Title" } });
+    await vi.advanceTimersByTimeAsync(60_000);
+    expect(sent).toHaveLength(1);
+  });
+
   it("keeps a refused body typed in the editor and still saves the title", async () => {
     let text = "x".repeat(50);
     const { instance, sent } = setup([

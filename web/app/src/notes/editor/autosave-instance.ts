@@ -195,6 +195,13 @@ export class AutosaveInstance {
     this.edited();
   }
 
+  /** Drops a field held back as invalid (the user emptied it): it shows its saved value again. */
+  discardRefused(name: FieldName): void {
+    if (this.refused[name] === undefined) return;
+    this.clearRefusal(name);
+    this.changed();
+  }
+
   private clearRefusal(name: FieldName): void {
     delete this.refused[name];
     delete this.problems[name];
