@@ -2,6 +2,7 @@ import { useNavigate } from '@solidjs/router';
 import { createSignal, Match, onMount, Switch } from 'solid-js';
 import { ApiRequestError } from '../../lib/core/api/api-request-error';
 import { leavePage } from '../../lib/core/api/page-leave';
+import { accountReadKeys } from '../../lib/core/data/account-read-keys';
 import { refresh } from '../../lib/core/data/refresh';
 import { checkAccountChange } from '../../main/session/account-change-check';
 import { postSignInDestination } from '../../main/session/post-sign-in-destination';
@@ -48,7 +49,7 @@ export default function VerifySignIn() {
     }
     const destination = await postSignInDestination(takeReturnAddress(), answer.welcomePath, onboardingCompleted);
     if (checkAccountChange(answer) === 'reload') return leavePage(destination, { replace: true });
-    await refresh(['auth:guard', 'auth:guest']);
+    await refresh(accountReadKeys());
     navigate(destination, { replace: true });
   };
 
