@@ -22,6 +22,9 @@ const repositoryRoot = path.resolve(here, '../../../..');
 // The program built around this folder's fixture site, and the web origin it
 // was built with (see the Makefile's build-desktop-test target).
 export const programPath = process.env.MORVANTILE_IT_PROGRAM ?? path.join(repositoryRoot, 'build/desktop-test/it/bin/morvantile');
+// The CMake build that program comes from, and its target there.
+export const programBuild = process.env.MORVANTILE_IT_BUILD ?? path.join(repositoryRoot, 'build/desktop-test');
+export const programTarget = process.env.MORVANTILE_IT_TARGET ?? 'morvantile-it';
 export const webOrigin = process.env.MORVANTILE_IT_WEB_ORIGIN ?? 'http://127.0.0.1:47811';
 export const fixtureSite = path.resolve(here, '../fixture-site');
 const xWindowsTool = process.env.MORVANTILE_IT_X_WINDOWS ?? path.join(repositoryRoot, 'build/desktop-test/it/tools/x_windows');

@@ -10,7 +10,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
-import { delay, programPath, startDesktopSession, waitFor } from '../harness/desktop_session.js';
+import { delay, programBuild, programPath, programTarget, startDesktopSession, waitFor } from '../harness/desktop_session.js';
 import { callCommand, listenTo, receivedEvents } from '../harness/page_bridge.js';
 import { makeCertificates, startUpdateService } from '../harness/update_service.js';
 
@@ -44,7 +44,7 @@ after(() => rm(folder, { recursive: true, force: true }));
 // path (the start-up log line and the updater's current version) are compiled
 // again, with the build's own commands; everything else is the test build's.
 async function programOfVersion(version, where) {
-  const build = path.dirname(path.dirname(programPath));
+  const build = programBuild;
   const header = path.join(where, 'include', 'product_configuration.h');
   await mkdir(path.dirname(header), { recursive: true });
   const configuration = await readFile(path.join(build, 'generated', 'product_configuration.h'), 'utf8');
@@ -56,7 +56,9 @@ async function programOfVersion(version, where) {
   const compileCommands = JSON.parse(await readFile(path.join(build, 'compile_commands.json'), 'utf8'));
   const objects = [];
   for (const source of ['src/main/main.cpp', 'src/updates/updater_configuration.cpp']) {
-    const entry = compileCommands.find((e) => e.file.endsWith(`/desktop/${source}`));
+    // main.cpp is compiled once per program of the build: take the one of the program under test.
+    const entry = compileCommands.find((e) => e.file.endsWith(`/desktop/${source}`) &&
+      (source !== 'src/main/main.cpp' || e.command.includes(`CMakeFiles/${programTarget}.dir/`)));
     assert.ok(entry, `${source} is in the build's compile commands`);
     const object = path.join(where, `${path.basename(source)}.o`);
     const command = entry.command
@@ -65,11 +67,12 @@ async function programOfVersion(version, where) {
     await sh(command, entry.directory);
     objects.push(object);
   }
-  const { stdout } = await sh('ninja -t commands morvantile | tail -n 1', build);
-  const mainObject = 'CMakeFiles/morvantile.dir/src/main/main.cpp.o';
+  const { stdout } = await sh(`ninja -t commands ${programTarget} | tail -n 1`, build);
+  const mainObject = `CMakeFiles/${programTarget}.dir/src/main/main.cpp.o`;
+  const output = ` -o ${path.relative(build, programPath)} `;
   const program = path.join(where, 'morvantile');
-  assert.ok(stdout.includes(` ${mainObject} `) && stdout.includes(' -o bin/morvantile '), stdout);
-  await sh(stdout.trim().replace(` ${mainObject} `, ` ${objects.join(' ')} `).replace(' -o bin/morvantile ', ` -o '${program}' `), build);
+  assert.ok(stdout.includes(` ${mainObject} `) && stdout.includes(output), stdout);
+  await sh(stdout.trim().replace(` ${mainObject} `, ` ${objects.join(' ')} `).replace(output, ` -o '${program}' `), build);
   return program;
 }
 

@@ -4,10 +4,10 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { programPath, startDesktopSession } from '../harness/desktop_session.js';
+import { programBuild, programTarget, startDesktopSession } from '../harness/desktop_session.js';
 
 // The packed table the program under test embeds, as its build left it.
-const builtTable = path.resolve(path.dirname(programPath), '../assets/morvantile.table');
+const builtTable = path.join(programBuild, 'assets', `${programTarget}.table`);
 
 test('an asset table that cannot be read ends start-up with status 101', { timeout: 120000 }, async (t) => {
   const desktop = await startDesktopSession({ driven: false });
