@@ -8,9 +8,9 @@ const chromium = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: '
 export default defineConfig({
   testDir: './specs',
   fullyParallel: false,
-  // Each worker runs its own server and browser: one per two cores, as many as the machine has
-  // (MORVANTILE_E2E_WORKERS sets another number).
-  workers: Number(process.env.MORVANTILE_E2E_WORKERS) || Math.max(1, Math.floor(availableParallelism() / 2)),
+  // Each worker runs its own server and browser: one per two cores, and two on the smallest
+  // machines, where the tests mostly wait (MORVANTILE_E2E_WORKERS sets another number).
+  workers: Number(process.env.MORVANTILE_E2E_WORKERS) || Math.max(2, Math.floor(availableParallelism() / 2)),
   retries: 0,
   timeout: 60_000,
   expect: { timeout: 10_000 },
