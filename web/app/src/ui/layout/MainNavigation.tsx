@@ -35,7 +35,12 @@ type Props = {
 
 function NavItem(props: { app: AppEntry; overflow: boolean; register: (id: string, element: HTMLElement) => void }) {
   return (
-    <li class="nav-item" data-href={props.app.href} data-overflow={props.overflow ? '' : undefined} ref={(item) => props.register(props.app.href, item)}>
+    <li
+      class="nav-item"
+      data-href={props.app.href}
+      data-overflow={props.overflow ? '' : undefined}
+      ref={(item) => props.register(props.app.href, item)}
+    >
       <NavLink href={props.app.href} class="nav-link" title={props.app.label} draggable={false}>
         <AppIcon name={props.app.icon} />
         <span class="nav-label">{props.app.label}</span>

@@ -11,7 +11,12 @@ import type { AppEntry } from './app-list';
 export default function NavOverflowMenu(props: { apps: AppEntry[]; button: HTMLButtonElement; onClose: () => void }) {
   const navigate = useNavigate();
   return (
-    <DropdownMenu open onOpenChange={(open) => !open && props.onClose()} placement="top-end" getAnchorRect={() => props.button.getBoundingClientRect()}>
+    <DropdownMenu
+      open
+      onOpenChange={(open) => !open && props.onClose()}
+      placement="top-end"
+      getAnchorRect={() => props.button.getBoundingClientRect()}
+    >
       <DropdownMenu.Portal>
         <DropdownMenu.Content
           class="menu"
