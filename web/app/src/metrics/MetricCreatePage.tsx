@@ -146,7 +146,9 @@ export function MetricCreatePage() {
                   </Field>
                 )}
               </FormField>
-              <Button onClick={() => { setValue(form, 'custom', true); applyDefaults(getValue(form, 'kind') as UnitKind); }}>Custom unit</Button>
+              <div class="row-wrap">
+                <Button onClick={() => { setValue(form, 'custom', true); applyDefaults(getValue(form, 'kind') as UnitKind); }}>Custom unit</Button>
+              </div>
             </>
           }
         >
@@ -176,7 +178,9 @@ export function MetricCreatePage() {
               </Field>
             )}
           </FormField>
-          <Button onClick={() => { setValue(form, 'custom', false); applyDefaults(chosen()?.kind); }}>Use an existing unit</Button>
+          <div class="row-wrap">
+            <Button onClick={() => { setValue(form, 'custom', false); applyDefaults(chosen()?.kind); }}>Use an existing unit</Button>
+          </div>
         </Show>
         <Show when={kind() === 'likert'}>
           <FormField name="statement">
