@@ -1,6 +1,14 @@
 #include "app/area_routes.hpp"
 
+#include "app/administrators.hpp"
+
+#include <stdexcept>
+
 namespace morvantile::app {
+
+AreaRoutes::AreaRoutes(AppContext& app, http::Access access) : app_(app), access_(access) {
+  if (access == http::Access::public_route) throw std::logic_error("area routes are for signed-in accounts");
+}
 
 void AreaRoutes::read(std::string method, std::string path_template, ScopedHandler handler,
                       http::RouteOptions options) {
@@ -15,11 +23,14 @@ void AreaRoutes::write(std::string method, std::string path_template, ScopedHand
 void AreaRoutes::add(std::string method, std::string path_template, ScopedHandler handler, http::RouteOptions options,
                      bool writes) {
   auto& store = app_.store;
+  const auto& config = app_.config;
+  const bool for_administrators = access_ == http::Access::administrators;
   app_.router.add(
-      std::move(method), std::move(path_template), http::Access::signed_in,
-      [&store, handler = std::move(handler), writes](http::Request& request) {
+      std::move(method), std::move(path_template), access_,
+      [&store, &config, handler = std::move(handler), writes, for_administrators](http::Request& request) {
         auto in_scope = [&](store::Tx& tx) {
           store::AccountScope scope(tx, request.account());
+          if (for_administrators && !administers(scope, config)) throw administrators_only();
           return handler(request, scope);
         };
         return writes ? store.transaction(in_scope) : store.read(in_scope);

@@ -104,7 +104,7 @@ Response Router::dispatch(const RouteMatch& match, Request& request) const {
   if (!match.route) throw std::logic_error("dispatch without a route");
   request.path_params = match.params;
   if (authenticator_) request.account_id = authenticator_->authenticate(request);
-  if (match.route->access == Access::signed_in && !request.account_id) throw Problem::unauthorized();
+  if (match.route->access != Access::public_route && !request.account_id) throw Problem::unauthorized();
   return match.route->handler(request);
 }
 

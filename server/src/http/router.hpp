@@ -17,7 +17,9 @@ namespace morvantile::http {
 
 using Handler = std::function<Response(Request&)>;
 
-enum class Access { public_route, signed_in };
+// `administrators`: signed in, and the account may administer; the check
+// itself runs where the account is known (app::AreaRoutes).
+enum class Access { public_route, signed_in, administrators };
 
 inline constexpr std::size_t default_body_limit = 1024 * 1024;
 

@@ -1,0 +1,13 @@
+#include "app/administrators.hpp"
+
+namespace morvantile::app {
+
+bool administers(store::AccountScope& scope, const config::Config& config) {
+  if (config.admin_emails.empty()) return false;
+  auto row = scope.query_one("SELECT email FROM accounts WHERE id = :account");
+  return row && config.is_admin_email(row->text("email"));
+}
+
+http::Problem administrators_only() { return http::Problem::forbidden("Only administrators can do this."); }
+
+}  // namespace morvantile::app
