@@ -3,8 +3,8 @@ import { Show, type JSX } from 'solid-js';
 import type { Feedback } from './feedback-requests';
 import { CATEGORY_LABELS, STATUS_LABELS } from './feedback-texts';
 
-/** One feedback in a list: its message (three lines at most), badges and a link to its thread. */
-export function FeedbackRow(props: { feedback: Feedback; href: string; showSender?: boolean; unreadLabel?: string; actions?: JSX.Element }) {
+/** One feedback in a list: its message (three lines at most), badges (`about`: the proposal a comment is on) and a link to its thread. */
+export function FeedbackRow(props: { feedback: Feedback; href: string; showSender?: boolean; unreadLabel?: string; about?: string; actions?: JSX.Element }) {
   const when = () => new Date(props.feedback.createdAt).toLocaleString();
   return (
     <li class="feedback-row" classList={{ unread: props.feedback.unread }}>
@@ -13,6 +13,7 @@ export function FeedbackRow(props: { feedback: Feedback; href: string; showSende
         <span class="row-wrap muted feedback-row-meta">
           <span class="badge">{CATEGORY_LABELS[props.feedback.category]}</span>
           <Show when={props.feedback.app}><span class="badge">{props.feedback.app}</span></Show>
+          <Show when={props.about}><span class="badge">{props.about}</span></Show>
           <span class="badge">{STATUS_LABELS[props.feedback.status]}</span>
           <Show when={props.showSender}><span>{props.feedback.email ?? 'deleted account'}</span></Show>
           <time dateTime={props.feedback.createdAt}>{when()}</time>

@@ -72,19 +72,19 @@ function Comments(props: { results: PollResults }) {
   return (
     <section aria-labelledby="poll-comments">
       <h2 id="poll-comments">Comments ({total()})</h2>
-      <Field label="Proposal" hiddenLabel>
+      <div class="poll-comments-filter"><Field label="Proposal" hiddenLabel>
         {(control) => (
           <select {...control} value={item()} onChange={(event) => setItem(event.currentTarget.value)}>
             <option value="">All proposals</option>
             <For each={props.results.poll.items}>{(i) => <option value={i.id}>{i.title}</option>}</For>
           </select>
         )}
-      </Field>
+      </Field></div>
       <Show when={list.items().length > 0} fallback={<EmptyState variant="inline" message="No comments yet." />}>
         <ul class="feedback-list">
           <For each={list.items()}>
             {(comment) => (
-              <FeedbackRow feedback={{ ...comment, app: titles().get(comment.pollItemId ?? '') ?? null }}
+              <FeedbackRow feedback={comment} about={titles().get(comment.pollItemId ?? '')}
                 href={`/feedback/${comment.id}?from=admin`} showSender unreadLabel="Unread" />
             )}
           </For>
