@@ -1,5 +1,6 @@
 import './polls.css';
 import { createAsync, useNavigate } from '@solidjs/router';
+import { signedInAccount } from '../main/session/signed-in-account';
 import { createSignal, For, Show } from 'solid-js';
 import { ApiRequestError } from '../lib/core/api/api-request-error';
 import { errorText } from '../lib/core/api/error-text';
@@ -12,7 +13,13 @@ import { PageHeader } from '../ui/page/PageHeader';
 import { checkDraft, draftOf, emptyDraft, MAX_PROPOSALS, newProposal, type PollDraft, type PollDraftErrors } from './poll-form';
 import { createPoll, pollRead, updatePoll } from './poll-requests';
 
-function PollForm(props: { pollId?: string; initial: PollDraft }) {
+/** The account's time zone, else the device's. */
+function useTimeZone() {
+  const account = createAsync(() => signedInAccount());
+  return () => account()?.timezone || Intl.DateTimeFormat().resolvedOptions().timeZone;
+}
+
+function PollForm(props: { pollId?: string; initial: PollDraft; timeZone: string }) {
   const navigate = useNavigate();
   const [draft, setDraft] = createSignal<PollDraft>(props.initial);
   const [errors, setErrors] = createSignal<PollDraftErrors>({ itemTitles: {} });
@@ -30,7 +37,7 @@ function PollForm(props: { pollId?: string; initial: PollDraft }) {
 
   const submit = async (event: SubmitEvent) => {
     event.preventDefault();
-    const checked = checkDraft(draft());
+    const checked = checkDraft(draft(), props.timeZone);
     setErrors(checked.errors);
     setGeneral('');
     if (!checked.body) {
@@ -107,21 +114,23 @@ function PollForm(props: { pollId?: string; initial: PollDraft }) {
 }
 
 export function CreatePollPage() {
+  const timeZone = useTimeZone();
   return (
     <PageContainer>
       <PageHeader title="New poll" back={{ href: '/admin/polls', label: 'Polls' }} />
-      <PollForm initial={emptyDraft()} />
+      <PollForm initial={emptyDraft()} timeZone={timeZone()} />
     </PageContainer>
   );
 }
 
 function EditPoll(props: { id: string }) {
   const poll = createAsync(() => pollRead(props.id));
+  const timeZone = useTimeZone();
   return (
     <Show when={poll()}>
       {(shown) => (
         <Show when={shown().status === 'draft'} fallback={<EmptyState message="Only a draft poll can be edited." />}>
-          <PollForm pollId={shown().id} initial={draftOf(shown())} />
+          <PollForm pollId={shown().id} initial={draftOf(shown(), timeZone())} timeZone={timeZone()} />
         </Show>
       )}
     </Show>

@@ -1,3 +1,4 @@
+/// <reference types="temporal-spec/global" />
 import type { Poll, PollWrite } from './poll-requests';
 
 export const MAX_PROPOSALS = 50;
@@ -12,32 +13,39 @@ export const newProposal = (title = '', description = ''): ProposalDraft => ({ k
 /** A new form starts with two empty proposals. */
 export const emptyDraft = (): PollDraft => ({ title: '', description: '', closes: '', items: [newProposal(), newProposal()] });
 
-/** `datetime-local` text in this device's zone for an instant, and back. */
-export function localInput(instant: string | null | undefined): string {
+/** `datetime-local` text of an instant in the account's time zone. */
+export function localInput(instant: string | null | undefined, timeZone: string): string {
   if (!instant) return '';
-  const at = new Date(instant);
-  const pad = (n: number) => String(n).padStart(2, '0');
-  return `${at.getFullYear()}-${pad(at.getMonth() + 1)}-${pad(at.getDate())}T${pad(at.getHours())}:${pad(at.getMinutes())}`;
+  return Temporal.Instant.from(instant).toZonedDateTimeISO(timeZone).toPlainDateTime().toString({ smallestUnit: 'minute' });
 }
 
-export function draftOf(poll: Poll): PollDraft {
+/** The instant that `datetime-local` text names in the time zone, or null when it names none. */
+export function instantOf(local: string, timeZone: string): Date | null {
+  try {
+    return new Date(Temporal.PlainDateTime.from(local).toZonedDateTime(timeZone).epochMilliseconds);
+  } catch {
+    return null;
+  }
+}
+
+export function draftOf(poll: Poll, timeZone: string): PollDraft {
   return {
     title: poll.title,
     description: poll.description,
-    closes: localInput(poll.endDate),
+    closes: localInput(poll.endDate, timeZone),
     items: poll.items.map((item) => newProposal(item.title, item.description)),
   };
 }
 
 /** The problems of a draft, and what it sends when there are none. */
-export function checkDraft(draft: PollDraft, now = new Date()): { errors: PollDraftErrors; body: PollWrite | null } {
+export function checkDraft(draft: PollDraft, timeZone: string, now = new Date()): { errors: PollDraftErrors; body: PollWrite | null } {
   const errors: PollDraftErrors = { itemTitles: {} };
   const title = draft.title.trim();
   if (!title) errors.title = 'Give the poll a title.';
   let endDate: string | null = null;
   if (draft.closes.trim()) {
-    const at = new Date(draft.closes);
-    if (Number.isNaN(at.getTime())) errors.closes = 'Enter a valid date and time.';
+    const at = instantOf(draft.closes.trim(), timeZone);
+    if (!at) errors.closes = 'Enter a valid date and time.';
     else if (at <= now) errors.closes = 'Must be in the future.';
     else endDate = at.toISOString();
   }
