@@ -1,8 +1,7 @@
 import './feedback.css';
 import { A, createAsync, useSearchParams } from '@solidjs/router';
 import { createSignal, For, Show } from 'solid-js';
-import { ApiRequestError } from '../lib/core/api/api-request-error';
-import { errorText } from '../lib/core/api/error-text';
+import { mapFormErrors } from '../lib/core/data/form-errors';
 import { currentPoll } from '../polls/poll-requests';
 import { Field, FormError } from '../ui/form/Field';
 import { APP_LIST } from '../ui/layout/app-list';
@@ -15,7 +14,8 @@ import { CATEGORY_LABELS, MAX_MESSAGE, messageProblem, OFFERED_CATEGORIES, offer
 
 const APP_CHOICES = APP_LIST.filter((app) => app.href !== '/').map((app) => ({ value: app.href.slice(1), label: app.label }));
 
-type FieldName = 'category' | 'app' | 'message';
+const FIELD_NAMES = ['category', 'app', 'message'] as const;
+type FieldName = (typeof FIELD_NAMES)[number];
 
 /** Sending feedback, or a comment on a proposal of the open poll (`?item=`). */
 export function FeedbackFormPage() {
@@ -49,16 +49,9 @@ export function FeedbackFormPage() {
         : { category: category(), message: message().trim(), ...(app() ? { app: app() } : {}) });
       setSent(true);
     } catch (error) {
-      const fields: Partial<Record<FieldName, string>> = {};
-      const left: string[] = [];
-      if (error instanceof ApiRequestError)
-        for (const e of error.errors) {
-          const name = e.field.split('/', 1)[0] as FieldName;
-          if (['category', 'app', 'message'].includes(name)) fields[name] ??= e.message;
-          else left.push(e.message);
-        }
-      setErrors(fields);
-      if (Object.keys(fields).length === 0 || left.length) setGeneral(left.join(' ') || errorText(error));
+      const mapped = mapFormErrors(error, FIELD_NAMES);
+      setErrors(mapped.fields);
+      setGeneral(mapped.general ?? '');
     } finally {
       setBusy(false);
     }

@@ -2,8 +2,7 @@ import './polls.css';
 import { createAsync, useNavigate } from '@solidjs/router';
 import { signedInAccount } from '../main/session/signed-in-account';
 import { createSignal, For, Show } from 'solid-js';
-import { ApiRequestError } from '../lib/core/api/api-request-error';
-import { errorText } from '../lib/core/api/error-text';
+import { mapFormErrors } from '../lib/core/data/form-errors';
 import { DataSection } from '../ui/data/DataSection';
 import { Field, FormError } from '../ui/form/Field';
 import { Button, buttonClass } from '../ui/page/Button';
@@ -50,8 +49,9 @@ function PollForm(props: { pollId?: string; initial: PollDraft; timeZone: string
       else await createPoll(checked.body);
       navigate('/admin/polls');
     } catch (error) {
-      const messages = error instanceof ApiRequestError && error.errors.length ? error.errors.map((e) => e.message).join(' ') : errorText(error);
-      setGeneral(messages);
+      const mapped = mapFormErrors(error, ['title', 'closes', 'items'], { endDate: 'closes' });
+      setErrors({ ...mapped.fields, itemTitles: {} });
+      setGeneral(mapped.general ?? '');
     } finally {
       setBusy(false);
     }
@@ -96,7 +96,7 @@ function PollForm(props: { pollId?: string; initial: PollDraft; timeZone: string
         </ol>
         <Button disabled={draft().items.length >= MAX_PROPOSALS} onClick={() => change({ items: [...draft().items, newProposal()] })}>Add proposal</Button>
         <Show when={errors().items || draft().items.length >= MAX_PROPOSALS}>
-          <p class="field-error">{`At most ${MAX_PROPOSALS} proposals.`}</p>
+          <p class="field-error">{errors().items ?? `At most ${MAX_PROPOSALS} proposals.`}</p>
         </Show>
       </fieldset>
       <FormError message={general()} />
