@@ -55,7 +55,7 @@ test('a bug report about notes is answered by an administrator and the sender re
   await adminContext.close();
 });
 
-test('a missing thread says so, and the inbox is only for administrators', async ({ page, signIn }) => {
+test('a missing thread says so, the inbox is only for administrators, and an empty vote points to ideas', async ({ page, signIn }) => {
   await signIn(page);
   await page.goto('/feedback/00000000-0000-4000-8000-000000000000');
   await expect(page.getByText('Feedback not found')).toBeVisible();
@@ -64,4 +64,12 @@ test('a missing thread says so, and the inbox is only for administrators', async
   await expect(page.getByRole('heading', { name: 'Page not found' })).toBeVisible();
   await page.goto('/feedback/mine');
   await expect(page.getByText("You haven't sent any feedback yet.")).toBeVisible();
+
+  await page.setViewportSize({ width: 390, height: 740 });
+  await page.goto('/vote');
+  await expect(page.getByText('Help shape Morvantile')).toBeVisible();
+  await expect(page.getByText('There is nothing to vote on right now. Check back soon.')).toBeVisible();
+  await page.getByRole('link', { name: 'Have an idea? Enter it here, thanks!' }).click();
+  await expect(page.getByLabel('Feature idea: Something you would like Morvantile to do.')).toBeChecked();
+  await expect(page.getByLabel('Message')).toHaveAttribute('placeholder', 'Tell us more');
 });
