@@ -4,6 +4,7 @@ import { createSignal, For, Show } from 'solid-js';
 import { mapFormErrors } from '../lib/core/data/form-errors';
 import { currentPoll } from '../polls/poll-requests';
 import { Field, FormError } from '../ui/form/Field';
+import { useLeaveGuard } from '../ui/form/leave-guard';
 import { APP_LIST } from '../ui/layout/app-list';
 import { buttonClass } from '../ui/page/Button';
 import { EmptyState } from '../ui/page/EmptyState';
@@ -31,6 +32,7 @@ export function FeedbackFormPage() {
   const [general, setGeneral] = createSignal('');
   const [busy, setBusy] = createSignal(false);
   const [sent, setSent] = createSignal(false);
+  useLeaveGuard(() => !sent() && !busy() && message().trim() !== '');
 
   const placeholder = () =>
     forProposal() ? 'What do you think of this one?'

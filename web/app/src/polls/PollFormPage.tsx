@@ -5,6 +5,7 @@ import { createSignal, For, Show } from 'solid-js';
 import { mapFormErrors } from '../lib/core/data/form-errors';
 import { DataSection } from '../ui/data/DataSection';
 import { Field, FormError } from '../ui/form/Field';
+import { useLeaveGuard } from '../ui/form/leave-guard';
 import { Button, buttonClass } from '../ui/page/Button';
 import { EmptyState } from '../ui/page/EmptyState';
 import { PageContainer } from '../ui/page/PageContainer';
@@ -24,6 +25,9 @@ function PollForm(props: { pollId?: string; initial: PollDraft; timeZone: string
   const [errors, setErrors] = createSignal<PollDraftErrors>({ itemTitles: {} });
   const [general, setGeneral] = createSignal('');
   const [busy, setBusy] = createSignal(false);
+  const [saved, setSaved] = createSignal(false);
+  const initial = JSON.stringify(props.initial);
+  useLeaveGuard(() => !saved() && !busy() && JSON.stringify(draft()) !== initial);
   const change = (patch: Partial<PollDraft>) => setDraft({ ...draft(), ...patch });
   const changeItem = (key: string, patch: { title?: string; description?: string }) =>
     change({ items: draft().items.map((item) => (item.key === key ? { ...item, ...patch } : item)) });
@@ -47,6 +51,7 @@ function PollForm(props: { pollId?: string; initial: PollDraft; timeZone: string
     try {
       if (props.pollId) await updatePoll(props.pollId, checked.body);
       else await createPoll(checked.body);
+      setSaved(true);
       navigate('/admin/polls');
     } catch (error) {
       const mapped = mapFormErrors(error, ['title', 'closes', 'items'], { endDate: 'closes' });
