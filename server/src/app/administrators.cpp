@@ -8,6 +8,4 @@ bool administers(store::AccountScope& scope, const config::Config& config) {
   return row && config.is_admin_email(row->text("email"));
 }
 
-http::Problem administrators_only() { return http::Problem::forbidden("Only administrators can do this."); }
-
 }  // namespace morvantile::app

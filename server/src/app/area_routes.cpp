@@ -1,7 +1,5 @@
 #include "app/area_routes.hpp"
 
-#include "app/administrators.hpp"
-
 #include <stdexcept>
 
 namespace morvantile::app {
@@ -23,14 +21,11 @@ void AreaRoutes::write(std::string method, std::string path_template, ScopedHand
 void AreaRoutes::add(std::string method, std::string path_template, ScopedHandler handler, http::RouteOptions options,
                      bool writes) {
   auto& store = app_.store;
-  const auto& config = app_.config;
-  const bool for_administrators = access_ == http::Access::administrators;
   app_.router.add(
       std::move(method), std::move(path_template), access_,
-      [&store, &config, handler = std::move(handler), writes, for_administrators](http::Request& request) {
+      [&store, handler = std::move(handler), writes](http::Request& request) {
         auto in_scope = [&](store::Tx& tx) {
           store::AccountScope scope(tx, request.account());
-          if (for_administrators && !administers(scope, config)) throw administrators_only();
           return handler(request, scope);
         };
         return writes ? store.transaction(in_scope) : store.read(in_scope);

@@ -10,8 +10,8 @@
 //   Response list_tags(http::Request& request, store::AccountScope& scope);
 //
 // Routes for administrators only (every `/api/admin/` operation) come from
-// `AreaRoutes admin(app, http::Access::administrators)`: each one answers 403
-// to any other account before its handler runs.
+// `AreaRoutes admin(app, http::Access::administrators)`: the router answers
+// 403 to any other account before the handler runs.
 //
 // A write may run its handler more than once when the database asks for a
 // retry, so a handler has no effects outside the transaction; reading the
