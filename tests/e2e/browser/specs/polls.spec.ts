@@ -1,6 +1,6 @@
 import { ADMIN_EMAIL, expect, test } from '../support/fixtures';
 
-test('an administrator runs a poll, a voter sorts it with the keyboard, and the results rank it', async ({ page, browser, server, signIn }) => {
+test('an administrator runs a poll, a voter sorts it by drag and with the keyboard, and the results rank it', async ({ page, browser, server, signIn }) => {
   await signIn(page, ADMIN_EMAIL);
   await page.goto('/admin/polls');
   await page.getByRole('link', { name: 'New poll' }).click();
@@ -36,9 +36,17 @@ test('an administrator runs a poll, a voter sorts it with the keyboard, and the 
     for (let i = 0; i < 4 && !(await item.evaluate((el) => el.hasAttribute('data-highlighted'))); i++) await voter.keyboard.press('ArrowDown');
     await voter.keyboard.press('Enter');
   };
+  // By drag: Mail onto the No lane.
+  await voter.getByRole('listitem', { name: 'Mail' }).hover();
+  await voter.mouse.down();
+  const noLane = (await voter.locator('#lane-no').boundingBox())!;
+  await voter.mouse.move(noLane.x + 20, noLane.y + 10, { steps: 10 });
+  await voter.mouse.move(noLane.x + 22, noLane.y + 12, { steps: 2 });
+  await voter.mouse.up();
+  await expect(voter.getByRole('heading', { name: 'No (1)' })).toBeVisible();
+
   await moveWithKeys('Maps', 'Move to Yes');
   await moveWithKeys('Music', 'Move to Yes');
-  await moveWithKeys('Mail', 'Move to No');
   await moveWithKeys('Music', 'Move up');
   await expect(voter.getByRole('heading', { name: 'Yes (2)' })).toBeVisible();
   const yes = voter.getByRole('region', { name: 'Yes (2)' });
