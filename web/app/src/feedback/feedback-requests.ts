@@ -1,6 +1,6 @@
 import { api } from '../lib/core/api/client';
 import type { components } from '../lib/core/api/generated/schema';
-import { PAGE_SIZE, type Page } from '../lib/core/api/paging';
+import { PAGE_SIZE } from '../lib/core/api/paging';
 import { ApiRequestError } from '../lib/core/api/api-request-error';
 import { cachedRead } from '../lib/core/data/cached-read';
 import { mutation } from '../lib/core/data/mutation';
@@ -17,7 +17,7 @@ const paged = (cursor: string | undefined) => ({ limit: PAGE_SIZE, ...(cursor ==
 
 export const myFeedback = cachedRead(
   'feedback:mine',
-  (cursor: string | undefined) => api.listMyFeedback({ query: paged(cursor) }) as Promise<Page<Feedback>>,
+  (cursor: string | undefined) => api.listMyFeedback({ query: paged(cursor) }),
 );
 
 export type InboxFilter = {
@@ -31,18 +31,18 @@ export type InboxFilter = {
 export const inboxFeedback = cachedRead(
   'feedback:list',
   (filter: InboxFilter, cursor: string | undefined) =>
-    api.listInboxFeedback({ query: { ...filter, ...paged(cursor) } }) as Promise<Page<Feedback>>,
+    api.listInboxFeedback({ query: { ...filter, ...paged(cursor) } }),
 );
 
 export const feedbackThread = cachedRead(
   'feedback:thread',
-  (feedbackId: string) => api.getFeedbackThread({ path: { feedbackId } }) as Promise<FeedbackThread>,
+  (feedbackId: string) => api.getFeedbackThread({ path: { feedbackId } }),
 );
 
 /** A failed read with an API error counts as nothing unread. */
 export const unreadFeedback = cachedRead('feedback:unread', async () => {
   try {
-    return (await api.feedbackUnreadCount({})) as { mine: number; inbox: number };
+    return await api.feedbackUnreadCount({});
   } catch (error) {
     if (error instanceof ApiRequestError) return { mine: 0, inbox: 0 };
     throw error;
@@ -52,7 +52,7 @@ export const unreadFeedback = cachedRead('feedback:unread', async () => {
 export type FeedbackDraft = { category?: FeedbackCategory; app?: string; message: string; pollItemId?: string };
 
 export const sendFeedback = mutation(
-  (draft: FeedbackDraft) => api.sendFeedback({ body: draft as components['schemas']['FeedbackCreate'] }) as Promise<Feedback>,
+  (draft: FeedbackDraft) => api.sendFeedback({ body: draft as components['schemas']['FeedbackCreate'] }),
   (_result, [draft]) => (draft.pollItemId ? [...ALL_FEEDBACK_KEYS, 'polls:current'] : [...ALL_FEEDBACK_KEYS]),
 );
 
