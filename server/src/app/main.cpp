@@ -1,15 +1,6 @@
 // morvantile-server: reads its configuration, opens the store, applies the
 // migrations of every feature area, installs their routes and serves HTTP
 // until SIGTERM or SIGINT.
-#include "app/app_context.hpp"
-#include "app/feature_registry.hpp"
-#include "app/log.hpp"
-#include "config/config.hpp"
-#include "config/secrets.hpp"
-#include "http/http_server.hpp"
-#include "store/store.hpp"
-#include "store/store_error.hpp"
-
 #include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +11,15 @@
 #include <filesystem>
 #include <iostream>
 #include <thread>
+
+#include "app/app_context.hpp"
+#include "app/feature_registry.hpp"
+#include "app/log.hpp"
+#include "config/config.hpp"
+#include "config/secrets.hpp"
+#include "http/http_server.hpp"
+#include "store/store.hpp"
+#include "store/store_error.hpp"
 
 using namespace morvantile;
 
@@ -45,7 +45,8 @@ int serve(config::Config config) {
   std::error_code error;
   // A folder made here is private; one that exists keeps its permissions.
   if (std::filesystem::create_directories(config.data_dir, error)) ::chmod(config.data_dir.c_str(), 0700);
-  if (error) throw std::runtime_error("cannot create the data folder " + config.data_dir.string() + ": " + error.message());
+  if (error)
+    throw std::runtime_error("cannot create the data folder " + config.data_dir.string() + ": " + error.message());
   auto secrets = config::Secrets::load_or_create(config.data_dir);
 
   http::Router router;
@@ -56,10 +57,12 @@ int serve(config::Config config) {
   options.worker_threads = config.threads;
   options.request_timeout = config.request_timeout;
   options.web_root = config.web_root;
+  options.trusted_proxies = config.trusted_proxies;
   http::HttpServer server(router, options);
   server.listen();
   if (config.public_origin.empty()) {
-    std::string host = config.listen_host.find(':') != std::string::npos ? "[" + config.listen_host + "]" : config.listen_host;
+    std::string host =
+        config.listen_host.find(':') != std::string::npos ? "[" + config.listen_host + "]" : config.listen_host;
     config.public_origin = "http://" + host + ":" + std::to_string(server.port());
   }
 

@@ -23,9 +23,13 @@ Problem note_not_found() { return Problem::not_found("This note does not exist o
 
 std::string note_id_of(const Request& request) { return lower_case(request.path_param("noteId")); }
 
-// The folder a note goes into must be live and the account's own.
+// The folder a note goes into must be live and the account's own. Folder
+// writes take turns with this one, so a folder going to the trash meanwhile
+// either takes the note along or is already there and refuses it.
 void require_folder(store::AccountScope& scope, const std::optional<std::string>& folder_id, const char* field) {
-  if (folder_id && !load_live_folder(scope, *folder_id))
+  if (!folder_id) return;
+  lock_folder_tree(scope);
+  if (!load_live_folder(scope, *folder_id))
     throw Problem::invalid({{field, "not_found", "This folder does not exist or is in the trash."}});
 }
 
@@ -47,7 +51,8 @@ Response create_note(store::Store& store, Request& request) {
     std::vector<std::string> tags;
     if (template_id) {
       auto source = load_live_note(scope, lower_case(*template_id));
-      if (!source) throw Problem::invalid({{"templateId", "not_found", "This note does not exist or is in the trash."}});
+      if (!source)
+        throw Problem::invalid({{"templateId", "not_found", "This note does not exist or is in the trash."}});
       text = (*source)["body"].get<std::string>();
       tags = (*source)["tags"].get<std::vector<std::string>>();
     }
@@ -57,9 +62,14 @@ Response create_note(store::Store& store, Request& request) {
     const auto now = store::now_text();
     unless_title_taken(new_title, [&] {
       return scope.exec(
-          "INSERT INTO notes (id, account_id, folder_id, title, title_key, body, aliases, version, created_at, updated_at) "
+          "INSERT INTO notes (id, account_id, folder_id, title, title_key, body, aliases, version, created_at, "
+          "updated_at) "
           "VALUES (:id, :account, :folder, :title, :key, :body, '[]', 1, :now, :now)",
-          {{"id", id}, {"folder", folder_id}, {"title", new_title}, {"key", sort_key(new_title)}, {"body", text},
+          {{"id", id},
+           {"folder", folder_id},
+           {"title", new_title},
+           {"key", sort_key(new_title)},
+           {"body", text},
            {"now", now}});
     });
     set_note_tags(scope, id, tags);
@@ -126,9 +136,10 @@ Response save_note(store::Store& store, Request& request) {
     const auto updated = unless_title_taken(target_title, [&] { return scope.exec(sql, params); });
     if (updated != 1) {
       // Another save won between the read and the write.
-      auto now_stored = scope.query_one("SELECT version FROM notes WHERE account_id = :account AND id = :id "
-                                        "AND deleted_at IS NULL",
-                                        {{"id", note_id}});
+      auto now_stored = scope.query_one(
+          "SELECT version FROM notes WHERE account_id = :account AND id = :id "
+          "AND deleted_at IS NULL",
+          {{"id", note_id}});
       if (!now_stored) throw note_not_found();
       throw version_conflict(now_stored->integer("version"));
     }
@@ -158,18 +169,21 @@ Response restore_note(store::Store& store, Request& request) {
     store::AccountScope scope(tx, request.account());
     if (auto live = load_live_note(scope, note_id)) return *live;  // already restored
     auto row = store::is_uuid(note_id)
-                   ? scope.query_one("SELECT title, folder_id FROM notes WHERE account_id = :account AND id = :id "
-                                     "AND deleted_at IS NOT NULL AND trashed_with IS NULL",
-                                     {{"id", note_id}})
+                   ? scope.query_one(
+                         "SELECT title, folder_id FROM notes WHERE account_id = :account AND id = :id "
+                         "AND deleted_at IS NOT NULL AND trashed_with IS NULL",
+                         {{"id", note_id}})
                    : std::nullopt;
     if (!row) throw Problem::not_found("This note is not in the trash.");
     std::optional<std::string> folder_id = row->optional_text("folder_id");
+    if (folder_id) lock_folder_tree(scope);  // as in require_folder
     if (folder_id && !load_live_folder(scope, *folder_id)) folder_id.reset();
     const auto title = row->text("title");
     check_title_free(scope, title, note_id);
     unless_title_taken(title, [&] {
-      return scope.exec("UPDATE notes SET deleted_at = NULL, folder_id = :folder WHERE account_id = :account AND id = :id",
-                        {{"id", note_id}, {"folder", folder_id}});
+      return scope.exec(
+          "UPDATE notes SET deleted_at = NULL, folder_id = :folder WHERE account_id = :account AND id = :id",
+          {{"id", note_id}, {"folder", folder_id}});
     });
     return *load_live_note(scope, note_id);
   });
@@ -194,9 +208,11 @@ void add_note_routes(app::AppContext& app) {
   auto& store = app.store;
   const http::RouteOptions large{.body_limit = note_request_limit};
   app.router.add("POST", "/api/notes", http::Access::signed_in, [&store](Request& r) { return create_note(store, r); });
-  app.router.add("GET", "/api/notes/{noteId}", http::Access::signed_in, [&store](Request& r) { return get_note(store, r); });
-  app.router.add("PATCH", "/api/notes/{noteId}", http::Access::signed_in,
-                 [&store](Request& r) { return save_note(store, r); }, large);
+  app.router.add("GET", "/api/notes/{noteId}", http::Access::signed_in,
+                 [&store](Request& r) { return get_note(store, r); });
+  app.router.add(
+      "PATCH", "/api/notes/{noteId}", http::Access::signed_in, [&store](Request& r) { return save_note(store, r); },
+      large);
   app.router.add("DELETE", "/api/notes/{noteId}", http::Access::signed_in,
                  [&store](Request& r) { return trash_note(store, r); });
   app.router.add("POST", "/api/notes/{noteId}/restore", http::Access::signed_in,
