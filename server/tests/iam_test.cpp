@@ -218,12 +218,16 @@ TEST(SignIn, OnlyTrustedProxiesNameTheClientOfTheLimit) {
 
 TEST(SignIn, ParallelRequestsForOneAddressKeepItsLimit) {
   TestServer server;
+  constexpr int browsers = 40;
+  std::vector<std::unique_ptr<HttpClient>> clients;
+  for (int i = 0; i < browsers; ++i) clients.push_back(browser_client(server));
   std::vector<std::thread> threads;
-  std::atomic<int> sent{0};
-  for (int i = 0; i < 40; ++i) {
+  std::atomic<int> ready{0}, sent{0};
+  for (auto& client : clients) {
     threads.emplace_back([&] {
-      auto browser = browser_client(server);
-      if (browser->post("/api/iam/magic-link", {{"email", "ann@example.com"}}).status == 204) ++sent;
+      ++ready;
+      while (ready < browsers) std::this_thread::yield();
+      if (client->post("/api/iam/magic-link", {{"email", "ann@example.com"}}).status == 204) ++sent;
     });
   }
   for (auto& thread : threads) thread.join();

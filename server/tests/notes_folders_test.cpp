@@ -275,14 +275,16 @@ TEST(NotesFolders, NotesMadeWhileTheirFolderGoesToTheTrashGoWithIt) {
     for (int i = 1; i < writers; ++i) {
       EXPECT_TRUE(answers[i].status == 201 || answers[i].status == 400) << answers[i].status << " " << answers[i].body;
     }
-    for (const auto& note : expect_status(ann->get("/api/notes/tree"), 200)["notes"])
+    const auto tree = expect_status(ann->get("/api/notes/tree"), 200);
+    for (const auto& note : tree["notes"])
       ADD_FAILURE() << "round " << round << ": a live note in a trashed folder: " << note.dump();
     // The notes made in time are in the trash with the folder and come back with it.
     int made = 0;
     for (int i = 1; i < writers; ++i) made += answers[i].status == 201;
     expect_status(ann->post("/api/note-folders/" + folder + "/restore", json::object()), 200);
-    EXPECT_EQ(expect_status(ann->get("/api/notes/tree"), 200)["notes"].size(), static_cast<std::size_t>(made));
-    for (const auto& note : expect_status(ann->get("/api/notes/tree"), 200)["notes"])
+    const auto restored = expect_status(ann->get("/api/notes/tree"), 200);
+    EXPECT_EQ(restored["notes"].size(), static_cast<std::size_t>(made));
+    for (const auto& note : restored["notes"])
       ASSERT_EQ(ann->del("/api/notes/" + note["id"].get<std::string>()).status, 204);
     ASSERT_EQ(ann->del("/api/note-folders/" + folder).status, 204);
   }

@@ -1,10 +1,11 @@
-// Hostile JSON bodies against the real server on the run's engine: nesting
-// that would exhaust the stack, too many values, and U+0000 in text, which
-// PostgreSQL cannot store. Each is a 400 problem that changes nothing, and
-// the server keeps answering.
+// Hostile requests against the real server on the run's engine: JSON nesting
+// that would exhaust the stack, too many values, U+0000 in text (which
+// PostgreSQL cannot store), addresses that are not UTF-8 and forged cursors.
+// Each is a 400 problem that changes nothing, and the server keeps answering.
 #include <gtest/gtest.h>
 
 #include "notes_fixture.hpp"
+#include "store/tx.hpp"
 
 namespace morvantile::testing {
 namespace {
@@ -125,6 +126,43 @@ TEST(RequestBodies, AddressesThatAreNotUtf8TextAreRefused) {
     auto answer = ann->get(path);
     EXPECT_EQ(answer.status, 400) << path << ": " << answer.body;
     EXPECT_EQ(answer.json()["code"], "bad_request") << path;
+  }
+}
+
+// A cursor as the server writes one: base64url of a JSON array, no padding.
+std::string cursor_of(const json& key) {
+  static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+  const std::string text = key.dump();
+  std::string out;
+  unsigned bits = 0;
+  int count = 0;
+  for (unsigned char c : text) {
+    bits = (bits << 8) | c;
+    count += 8;
+    while (count >= 6) out += alphabet[(bits >> (count -= 6)) & 63];
+  }
+  if (count) out += alphabet[(bits << (6 - count)) & 63];
+  return out;
+}
+
+TEST(RequestBodies, ForgedCursorsAreRefusedNotFailures) {
+  TestServer server;
+  auto ann = signed_in_browser(server, "ann@example.com");
+  const bool postgresql = server.engine() == store::Engine::postgresql;
+  const std::vector<std::string> lists = {"/api/notes/children", "/api/notes/trash", "/api/note-folders/trash",
+                                          "/api/note-tags", "/api/account/exports"};
+  const std::vector<json> keys = {
+      json::array({"text", "where", "a number goes"}), json::array({true, false, true}), json::array({1.5, 2, 3}),
+      json::array({99999999999999999999.0, "x", "y"}), json::array({"2026-13-45", 7}),   json::array({"x"}),
+  };
+  for (const auto& list : lists) {
+    for (const auto& key : keys) {
+      auto answer = ann->get(list + "?cursor=" + cursor_of(key));
+      EXPECT_LT(answer.status, 500) << list << " " << key.dump() << ": " << answer.body;
+      if (answer.status != 200) EXPECT_EQ(answer.status, 400) << list << " " << key.dump() << ": " << answer.body;
+      // SQLite compares values of any type; PostgreSQL refuses the wrong ones.
+      if (postgresql && key == keys[0] && list == lists[0]) EXPECT_EQ(answer.status, 400) << answer.body;
+    }
   }
 }
 
