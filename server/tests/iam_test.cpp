@@ -162,6 +162,24 @@ TEST(SignIn, LinkOpenedInAnotherBrowserAsksFirst) {
   EXPECT_EQ(asking->post("/api/iam/verify", {{"token", token}}).json()["code"], "invalid_token");
 }
 
+TEST(SignIn, ABrowserWithItsOwnMarkIsStillAnotherBrowser) {
+  TestServer server;
+  auto asking = browser_client(server);
+  ASSERT_EQ(asking->post("/api/iam/magic-link", {{"email", "ann@example.com"}}).status, 204);
+  const auto token = latest_link_token(server);
+  auto other = browser_client(server);
+  ASSERT_EQ(other->post("/api/iam/magic-link", {{"email", "bob@example.com"}}).status, 204);
+  ASSERT_TRUE(other->cookie("__Host-morvantile_browser")) << "the other browser has a mark of its own";
+
+  auto answer = other->post("/api/iam/verify", {{"token", token}});
+  EXPECT_EQ(answer.status, 409) << answer.body;
+  EXPECT_EQ(answer.json()["code"], "confirmation_required");
+  EXPECT_FALSE(other->cookie("__Host-morvantile_session"));
+  auto signed_in = asking->post("/api/iam/verify", {{"token", token}});
+  EXPECT_EQ(signed_in.status, 200) << "the link still works where it was asked for: " << signed_in.body;
+  EXPECT_EQ(asking->get("/api/iam/me").json()["email"], "ann@example.com");
+}
+
 TEST(SignIn, LimitsLinksPerAddressAndPerClient) {
   TestServer server;
   auto browser = browser_client(server);
