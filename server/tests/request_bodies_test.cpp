@@ -166,5 +166,22 @@ TEST(RequestBodies, ForgedCursorsAreRefusedNotFailures) {
   }
 }
 
+TEST(RequestBodies, ManyLargeBodiesAtOnceAreAllAnswered) {
+  TestServer server;
+  auto ann = signed_in_browser(server, "ann@example.com");
+  const auto note = make_note(*ann, "Large");
+  const std::string large(900'000, 'x');
+  const auto answers = all_at_once(server, session_token_of(*ann), 24, [&](HttpClient& client, int i) {
+    return client.patch("/api/notes/" + note["id"].get<std::string>(),
+                        {{"version", 1}, {"body", large + std::to_string(i)}});
+  });
+  int saved = 0;
+  for (const auto& answer : answers) {
+    EXPECT_TRUE(answer.status == 200 || answer.status == 409) << answer.status << " " << answer.body.substr(0, 200);
+    saved += answer.status == 200;
+  }
+  EXPECT_EQ(saved, 1);
+}
+
 }  // namespace
 }  // namespace morvantile::testing

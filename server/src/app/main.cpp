@@ -1,6 +1,7 @@
 // morvantile-server: reads its configuration, opens the store, applies the
 // migrations of every feature area, installs their routes and serves HTTP
 // until SIGTERM or SIGINT.
+#include <malloc.h>
 #include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,6 +94,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::signal(SIGPIPE, SIG_IGN);  // a client gone mid-answer is an error code, not the end
+  // Large request bodies and their parsed copies get their own mappings,
+  // returned to the system when freed. Left to adapt, the allocator keeps
+  // them in per-thread heaps, so a burst of large requests on many threads
+  // stays resident long after it is over.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   std::vector<std::string> args(argv + 1, argv + argc);
   try {
     auto parsed = config::parse_config(args, config::process_environment(), program_dir());
