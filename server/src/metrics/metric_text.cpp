@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-#include "notes/note_text.hpp"
+#include "text/unicode_text.hpp"
 
 namespace morvantile::metrics {
 
 std::optional<std::string> bounded_text(http::JsonBody& body, const std::string& field, const std::string& value,
                                         std::size_t min, std::size_t max) {
-  auto text = notes::trim_white_space(value);
-  const auto length = notes::code_points(text);
+  auto trimmed = text::trim_white_space(value);
+  const auto length = text::code_points(trimmed);
   if (length < min) {
     body.fail(field, "required", "This field is required.");
     return std::nullopt;
@@ -18,7 +18,7 @@ std::optional<std::string> bounded_text(http::JsonBody& body, const std::string&
     body.fail(field, "too_long", "At most " + std::to_string(max) + " characters.");
     return std::nullopt;
   }
-  return text;
+  return trimmed;
 }
 
 std::string number_text(double value) {

@@ -58,13 +58,24 @@ std::string finished_export(Owner& a) {
   throw std::runtime_error("the export did not finish");
 }
 
+// A maker that sends one POST as A.
+std::function<std::string(Owner&)> post(std::string path, json body) {
+  return [path, body](Owner& a) { return a.make("POST", path, body); };
+}
+
+// A metric on a unit of A's own.
+std::string metric(Owner& a) {
+  const auto unit =
+      a.make("POST", "/api/units", {{"code", "a-unit"}, {"name", "A's unit"}, {"symbol", "au"}, {"kind", "scalar"}});
+  return a.make("POST", "/api/metrics", {{"name", "A's metric"}, {"unitId", unit}});
+}
+
 // One row per path parameter of the contract: the path up to and including
 // the parameter, how A makes one such thing (answering its id), and the
 // method that sends it to the trash on the same path ("" when it has none;
 // the walk then runs again with trashed ids, for restore and purge). A new
 // area adds one line when its paths enter the contract, for example
-//   {"/api/cards/{cardId}", [](Owner& a) { return a.make("POST", "/api/cards", {{"front", "Q"}, {"back", "A"}}); },
-//   "DELETE"},
+//   {"/api/cards/{cardId}", post("/api/cards", {{"front", "Q"}, {"back", "A"}}), "DELETE"},
 // and a nested parameter may use an earlier row's id with a.id("/api/decks/{deckId}").
 struct ParameterRow {
   std::string path;
@@ -73,24 +84,16 @@ struct ParameterRow {
 };
 
 const std::vector<ParameterRow>& parameter_rows() {
+  // clang-format off
   static const std::vector<ParameterRow> rows = {
       {"/api/account/exports/{id}", finished_export, ""},
-      {"/api/note-folders/{folderId}",
-       [](Owner& a) {
-         return a.make("POST", "/api/note-folders", {{"name", "A's folder"}});
-       },
-       "DELETE"},
-      {"/api/notes/{noteId}",
-       [](Owner& a) {
-         return a.make("POST", "/api/notes", {{"folderId", nullptr}});
-       },
-       "DELETE"},
-      {"/api/note-tags/{tagId}",
-       [](Owner& a) {
-         return a.make("POST", "/api/note-tags", {{"name", "a-secret-tag"}});
-       },
-       ""},
+      {"/api/note-folders/{folderId}", post("/api/note-folders", {{"name", "A's folder"}}), "DELETE"},
+      {"/api/notes/{noteId}", post("/api/notes", {{"folderId", nullptr}}), "DELETE"},
+      {"/api/note-tags/{tagId}", post("/api/note-tags", {{"name", "a-secret-tag"}}), ""},
+      {"/api/metrics/{metricId}", metric, ""},
+      {"/api/metrics/{metricId}/logs/{logId}", [](Owner& a) { return a.make("POST", "/api/metrics/" + a.id("/api/metrics/{metricId}") + "/logs", {{"value", 1}}); }, ""},
   };
+  // clang-format on
   return rows;
 }
 
