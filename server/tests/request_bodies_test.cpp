@@ -37,7 +37,7 @@ TEST(RequestBodies, DeepNestingIsRefusedWithoutHarm) {
   auto ann = signed_in_browser(server, "ann@example.com");
   const auto note = make_note(*ann, "Plain");
   const std::string path = "/api/notes/" + note["id"].get<std::string>();
-  const auto deep = nested_lists(50000);  // about 100 KB, far below the body limits
+  const auto deep = nested_lists(400000);  // 800 KB, within the body limits
   const std::vector<Sent> cases = {
       {"PATCH", "/api/account", "{\"settings\":{\"x\":" + deep + "}}"},
       {"PATCH", path, "{\"version\":1,\"tags\":" + deep + "}"},

@@ -35,7 +35,9 @@ class Owner {
     auto answer = client.request(method, path, body.dump(), "application/json");
     if (answer.status < 200 || answer.status > 299)
       throw std::runtime_error(method + " " + path + " answered " + std::to_string(answer.status) + ": " + answer.body);
-    return answer.json()["id"];
+    const std::string id = answer.json()["id"];
+    made.insert(id);
+    return id;
   }
   // The live id made by the row for this parameter path (rows may build on earlier rows).
   const std::string& id(const std::string& parameter_path) const { return live.at(parameter_path); }
@@ -43,6 +45,7 @@ class Owner {
   HttpClient& client;
   std::map<std::string, std::string> live;     // parameter path -> id of a live thing
   std::map<std::string, std::string> trashed;  // parameter path -> id of a thing in the trash
+  std::set<std::string> made;                  // every id made, also of things no parameter names
 };
 
 // An export that has finished, so that A's view of its exports stays still.
@@ -316,9 +319,7 @@ TEST(CrossAccount, NoOperationOfTheContractReachesAnotherAccountsData) {
   save(*ann, expect_status(ann->get("/api/notes/" + a.id("/api/notes/{noteId}")), 200),
        {{"body", "a secret body"}, {"tags", {"a-secret-tag"}}});
 
-  std::set<std::string> a_ids;
-  for (const auto* ids : {&a.live, &a.trashed})
-    for (const auto& [path, id] : *ids) a_ids.insert(id);
+  const std::set<std::string> a_ids = a.made;
 
   Contract contract;
   const auto before = view_of(*ann, contract, {a.live, a.trashed});
