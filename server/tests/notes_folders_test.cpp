@@ -257,33 +257,40 @@ TEST(NotesFolders, ANoteWhoseFolderIsInTheTrashComesBackAtTheTopLevel) {
   EXPECT_EQ(expect_status(ann->get("/api/notes/" + plan), 200)["folderId"], nullptr) << "it stays where it came back";
 }
 
-TEST(NotesFolders, NotesMadeWhileTheirFolderGoesToTheTrashGoWithIt) {
+TEST(NotesFolders, NotesMadeOrMovedWhileTheirFolderGoesToTheTrashGoWithIt) {
   TestServer server;
   auto ann = signed_in_browser(server, "ann@example.com");
   const std::string token = session_token_of(*ann);
-  constexpr int writers = 10;
+  constexpr int writers = 12;
   for (int round = 0; round < 4; ++round) {
     const auto folder = id_of(make_folder(*ann, "Doomed " + std::to_string(round)));
     const auto inner = id_of(make_folder(*ann, "Inner", folder));
+    std::vector<json> movers;  // top-level notes that writers move into the folders
+    for (int i = 0; i < writers; ++i) movers.push_back(make_note(*ann, "Mover " + std::to_string(round * 100 + i)));
     const auto answers = all_at_once(server, token, writers, [&](HttpClient& client, int i) {
       if (i == 0) return client.del("/api/note-folders/" + folder);
-      // Half into the folder, half into the folder inside it.
+      // Into the folder or the folder inside it; every third writer moves a note there.
       const auto target = i % 2 ? folder : inner;
+      if (i % 3 == 0) return save(client, movers[i], {{"folderId", target}});
       return client.post("/api/notes", {{"folderId", target}});
     });
     ASSERT_EQ(answers[0].status, 204) << answers[0].body;
+    int arrived = 0;
     for (int i = 1; i < writers; ++i) {
-      EXPECT_TRUE(answers[i].status == 201 || answers[i].status == 400) << answers[i].status << " " << answers[i].body;
+      const long done = i % 3 == 0 ? 200 : 201;
+      EXPECT_TRUE(answers[i].status == done || answers[i].status == 400) << answers[i].status << " " << answers[i].body;
+      arrived += answers[i].status == done;
     }
     const auto tree = expect_status(ann->get("/api/notes/tree"), 200);
     for (const auto& note : tree["notes"])
-      ADD_FAILURE() << "round " << round << ": a live note in a trashed folder: " << note.dump();
-    // The notes made in time are in the trash with the folder and come back with it.
-    int made = 0;
-    for (int i = 1; i < writers; ++i) made += answers[i].status == 201;
+      if (note["folderId"] == folder || note["folderId"] == inner)
+        ADD_FAILURE() << "round " << round << ": a live note in a trashed folder: " << note.dump();
+    // What arrived in time is in the trash with the folder and comes back with it.
     expect_status(ann->post("/api/note-folders/" + folder + "/restore", json::object()), 200);
     const auto restored = expect_status(ann->get("/api/notes/tree"), 200);
-    EXPECT_EQ(restored["notes"].size(), static_cast<std::size_t>(made));
+    int inside = 0;
+    for (const auto& note : restored["notes"]) inside += note["folderId"] == folder || note["folderId"] == inner;
+    EXPECT_EQ(inside, arrived) << "round " << round;
     for (const auto& note : restored["notes"])
       ASSERT_EQ(ann->del("/api/notes/" + note["id"].get<std::string>()).status, 204);
     ASSERT_EQ(ann->del("/api/note-folders/" + folder).status, 204);
