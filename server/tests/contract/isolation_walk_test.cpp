@@ -1,11 +1,12 @@
 // Cross-account isolation as a property of the whole contract: account A
 // makes one thing of each kind that a path parameter of api/openapi.yaml
 // names, then account B calls every signed-in operation of the contract with
-// A's ids. Each call that carries an id of A's must answer "not found" or
-// "forbidden" (or, for an id in the query or body, "invalid"), the others
-// must not show any of A's ids, and everything A can read must read the same
-// afterwards. An operation whose path parameter has no row below fails the
-// test, so each area is covered the moment its paths enter the contract.
+// A's ids. Each call with an id of A's in its path must answer "not found" or
+// "forbidden" (a write with one in its body may also answer "invalid"; a list
+// filtered by one may answer), no answer may show any of A's ids, and
+// everything A can read must read the same afterwards. An operation whose
+// path parameter has no row below fails the test, so each area is covered
+// the moment its paths enter the contract.
 #include <gtest/gtest.h>
 #include <yaml-cpp/yaml.h>
 
@@ -95,6 +96,7 @@ const std::vector<ParameterRow>& parameter_rows() {
       {"/api/note-tags/{tagId}", post("/api/note-tags", {{"name", "a-secret-tag"}}), ""},
       {"/api/metrics/{metricId}", metric, ""},
       {"/api/metrics/{metricId}/logs/{logId}", [](Owner& a) { return a.make("POST", "/api/metrics/" + a.id("/api/metrics/{metricId}") + "/logs", {{"value", 1}}); }, ""},
+      {"/api/goals/{goalId}", [](Owner& a) { return a.make("POST", "/api/goals", {{"name", "A's goal"}, {"source", "metric"}, {"metricId", a.id("/api/metrics/{metricId}")}, {"measure", "sum"}, {"targetMin", 30}, {"period", "day"}, {"periodEvery", 1}, {"startsOn", "2026-01-01"}}); }, ""},
   };
   // clang-format on
   return rows;
@@ -340,8 +342,13 @@ TEST(CrossAccount, NoOperationOfTheContractReachesAnotherAccountsData) {
         if (call.carries_id_in_path) {
           EXPECT_TRUE(answer.status == 404 || answer.status == 403)
               << what << " answered " << answer.status << ": " << answer.body;
-        } else if (call.carries_id_elsewhere) {
+        } else if (call.carries_id_elsewhere && call.method != "GET") {
+          // A write must not link B's things to A's.
           EXPECT_TRUE(answer.status == 400 || answer.status == 404 || answer.status == 403)
+              << what << " answered " << answer.status << ": " << answer.body;
+        } else if (call.carries_id_elsewhere) {
+          // A filter on A's thing finds nothing of B's, or is refused; what it shows is checked below.
+          EXPECT_TRUE(answer.status == 200 || answer.status == 400 || answer.status == 404 || answer.status == 403)
               << what << " answered " << answer.status << ": " << answer.body;
         } else {
           EXPECT_LT(answer.status, 500) << what << ": " << answer.body;
