@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "notes/note_text.hpp"
 #include "store/uuid.hpp"
+#include "text/unicode_text.hpp"
 
 namespace morvantile::goals {
 
@@ -33,9 +33,9 @@ void overlay(http::JsonBody& body, const char* field, std::optional<T>& value, R
 
 void overlay_id(http::JsonBody& body, const char* field, std::optional<std::string>& value) {
   overlay(body, field, value, [&](const char* name) -> std::optional<std::string> {
-    auto text = body.string(name);
-    if (!text) return std::nullopt;
-    auto id = notes::lower_case(*text);
+    auto sent = body.string(name);
+    if (!sent) return std::nullopt;
+    auto id = text::lower_case(*sent);
     if (!store::is_uuid(id)) {
       body.fail(name, "not_found", "This does not exist.");
       return std::nullopt;
@@ -81,13 +81,13 @@ GoalSettings settings_of(const store::Row& row) {
 
 void read_settings(http::JsonBody& body, store::AccountScope& scope, GoalSettings& settings) {
   if (auto name = body.string("name")) {
-    auto trimmed = notes::trim_white_space(*name);
-    if (notes::code_points(trimmed) > max_name) body.fail("name", "too_long", "At most 200 characters");
+    auto trimmed = text::trim_white_space(*name);
+    if (text::code_points(trimmed) > max_name) body.fail("name", "too_long", "At most 200 characters");
     settings.name = trimmed;
   }
-  if (auto text = body.string("notes")) {
-    auto trimmed = notes::trim_white_space(*text);
-    if (notes::code_points(trimmed) > max_notes) body.fail("notes", "too_long", "At most 10,000 characters");
+  if (auto sent = body.string("notes")) {
+    auto trimmed = text::trim_white_space(*sent);
+    if (text::code_points(trimmed) > max_notes) body.fail("notes", "too_long", "At most 10,000 characters");
     settings.notes = trimmed;
   }
   if (auto source = body.string("source")) settings.source = *source;

@@ -6,9 +6,9 @@
 #include "app/area_routes.hpp"
 #include "goals/goal_record.hpp"
 #include "http/paging.hpp"
-#include "notes/note_text.hpp"
 #include "store/timestamp.hpp"
 #include "store/uuid.hpp"
+#include "text/unicode_text.hpp"
 
 namespace morvantile::goals {
 
@@ -18,7 +18,7 @@ using http::Request;
 using http::Response;
 using nlohmann::json;
 
-std::string goal_id_of(const Request& request) { return notes::lower_case(request.path_param("goalId")); }
+std::string goal_id_of(const Request& request) { return text::lower_case(request.path_param("goalId")); }
 
 std::optional<store::Row> find_goal(store::AccountScope& scope, const std::string& id) {
   if (!store::is_uuid(id)) return std::nullopt;
@@ -55,7 +55,7 @@ Response list_goals(Request& request, store::AccountScope& scope) {
            {"metricId", "metric_id"}, {"planId", "plan_id"}, {"exerciseId", "exercise_id"}}) {
     if (auto id = request.query_param(param)) {
       condition += std::string(" AND g.") + column + " = :" + column;
-      extra.emplace_back(column, notes::lower_case(*id));
+      extra.emplace_back(column, text::lower_case(*id));
     }
   }
   const auto zone = time::ZoneDays::of_account(scope);
@@ -77,7 +77,7 @@ Response resolve_subjects(Request& request, store::AccountScope& scope) {
   auto id_param = [&](const char* name) -> std::optional<std::string> {
     auto value = request.query_param(name);
     if (!value || value->empty()) return std::nullopt;
-    auto id = notes::lower_case(*value);
+    auto id = text::lower_case(*value);
     return store::is_uuid(id) ? std::optional(id) : std::nullopt;
   };
   subject.metric_id = id_param("metricId");
