@@ -20,10 +20,8 @@
 #include <map>
 #include <mutex>
 #include <thread>
-#include <utility>
 
 #include "app/log.hpp"
-#include "http/body_budget.hpp"
 #include "http/forwarded_client.hpp"
 #include "http/request_pipeline.hpp"
 
@@ -54,9 +52,6 @@ struct HttpServer::State {
   std::condition_variable changed;
   std::map<Session*, std::weak_ptr<Session>> sessions;
   unsigned short port = 0;
-  // Declared before the io context too: sessions it still holds release
-  // their reservations when it is destroyed.
-  BodyBudget body_budget{options.body_budget};
   asio::io_context io;
   tcp::acceptor acceptor;
   asio::signal_set signals;
@@ -75,9 +70,6 @@ struct HttpServer::State {
 };
 
 namespace {
-// Bodies smaller than this are read without a reservation of the body budget.
-constexpr std::size_t large_body = 64 * 1024;
-
 // "Fri, 18 Dec 2026 09:43:11 GMT", made again at most once a second per thread.
 const std::string& http_date() {
   thread_local std::time_t made_at = 0;
@@ -105,7 +97,6 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   ~Session() {
-    release_body_budget();
     std::lock_guard lock(server_.mutex);
     server_.sessions.erase(this);
     server_.changed.notify_all();
@@ -192,18 +183,7 @@ class Session : public std::enable_shared_from_this<Session> {
     }
     body_limit_ = limit;
     parser_->body_limit(limit);
-    const std::size_t size = length ? static_cast<std::size_t>(*length) : limit;
-    if (size < large_body) return read_after_header();
-    server_.body_budget.reserve(size, [self = shared_from_this(), size] {
-      asio::post(self->stream_.get_executor(), [self, size] {
-        self->reserved_ = size;
-        self->read_after_header();
-      });
-    });
-  }
-
-  void read_after_header() {
-    if (beast::iequals(parser_->get()[bhttp::field::expect], "100-continue")) {
+    if (beast::iequals(header[bhttp::field::expect], "100-continue")) {
       auto continue_line = std::make_shared<std::string>("HTTP/1.1 100 Continue\r\n\r\n");
       asio::async_write(stream_, asio::buffer(*continue_line),
                         [self = shared_from_this(), continue_line](beast::error_code error, std::size_t) {
@@ -265,7 +245,6 @@ class Session : public std::enable_shared_from_this<Session> {
   // A streaming answer moves to the worker pool, since it may last long.
   void handle(const std::shared_ptr<Request>& request) {
     auto response = std::make_shared<Response>(server_.pipeline.handle(*request));
-    release_body_budget();
     if (response->stream) {
       asio::post(server_.workers, [self = shared_from_this(), request, response] {
         self->stream_answer(*request, *response);
@@ -284,12 +263,7 @@ class Session : public std::enable_shared_from_this<Session> {
     for (const auto& [name, value] : response.headers) fields.insert(name, value);
   }
 
-  void release_body_budget() {
-    if (reserved_) server_.body_budget.release(std::exchange(reserved_, 0));
-  }
-
   void write(Response response, bool head) {
-    release_body_budget();  // a refused request that never reached handle()
     auto message = std::make_shared<bhttp::response<bhttp::string_body>>();
     message->version(11);
     message->result(static_cast<unsigned>(response.status));
@@ -420,7 +394,6 @@ class Session : public std::enable_shared_from_this<Session> {
   std::string client_address_;
   std::chrono::steady_clock::time_point started_;
   std::size_t body_limit_ = default_body_limit;
-  std::size_t reserved_ = 0;  // of the server's body budget, while this request is read and handled
   bool keep_alive_ = false;
   bool waiting_for_request_ = false;
   bool timed_out_ = false;

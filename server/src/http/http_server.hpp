@@ -4,7 +4,6 @@
 // others serve the remaining connections; streaming answers run on a
 // separate worker pool.
 #include <chrono>
-#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -25,8 +24,6 @@ struct ServerOptions {
   std::chrono::milliseconds request_timeout{30000};
   std::chrono::milliseconds shutdown_grace{15000};  // for in-flight work at stop
   std::optional<std::filesystem::path> web_root;    // the built web application
-  // Request bodies read and handled at once (see body_budget.hpp).
-  std::size_t body_budget = 32 * 1024 * 1024;
   // Peers whose X-Forwarded-For names the client (normalized IP addresses).
   std::vector<std::string> trusted_proxies;
 };
