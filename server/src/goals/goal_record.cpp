@@ -33,9 +33,9 @@ void overlay(http::JsonBody& body, const char* field, std::optional<T>& value, R
 
 void overlay_id(http::JsonBody& body, const char* field, std::optional<std::string>& value) {
   overlay(body, field, value, [&](const char* name) -> std::optional<std::string> {
-    auto sent = body.string(name);
-    if (!sent) return std::nullopt;
-    auto id = text::lower_case(*sent);
+    auto text = body.string(name);
+    if (!text) return std::nullopt;
+    auto id = text::lower_case(*text);
     if (!store::is_uuid(id)) {
       body.fail(name, "not_found", "This does not exist.");
       return std::nullopt;
@@ -85,8 +85,8 @@ void read_settings(http::JsonBody& body, store::AccountScope& scope, GoalSetting
     if (text::code_points(trimmed) > max_name) body.fail("name", "too_long", "At most 200 characters");
     settings.name = trimmed;
   }
-  if (auto sent = body.string("notes")) {
-    auto trimmed = text::trim_white_space(*sent);
+  if (auto text = body.string("notes")) {
+    auto trimmed = text::trim_white_space(*text);
     if (text::code_points(trimmed) > max_notes) body.fail("notes", "too_long", "At most 10,000 characters");
     settings.notes = trimmed;
   }

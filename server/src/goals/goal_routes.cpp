@@ -6,9 +6,9 @@
 #include "app/area_routes.hpp"
 #include "goals/goal_record.hpp"
 #include "http/paging.hpp"
+#include "text/unicode_text.hpp"
 #include "store/timestamp.hpp"
 #include "store/uuid.hpp"
-#include "text/unicode_text.hpp"
 
 namespace morvantile::goals {
 

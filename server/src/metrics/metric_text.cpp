@@ -8,8 +8,8 @@ namespace morvantile::metrics {
 
 std::optional<std::string> bounded_text(http::JsonBody& body, const std::string& field, const std::string& value,
                                         std::size_t min, std::size_t max) {
-  auto trimmed = text::trim_white_space(value);
-  const auto length = text::code_points(trimmed);
+  auto text = text::trim_white_space(value);
+  const auto length = text::code_points(text);
   if (length < min) {
     body.fail(field, "required", "This field is required.");
     return std::nullopt;
@@ -18,7 +18,7 @@ std::optional<std::string> bounded_text(http::JsonBody& body, const std::string&
     body.fail(field, "too_long", "At most " + std::to_string(max) + " characters.");
     return std::nullopt;
   }
-  return trimmed;
+  return text;
 }
 
 std::string number_text(double value) {

@@ -6,10 +6,10 @@
 #include "metrics/metric_records.hpp"
 #include "metrics/metric_routes.hpp"
 #include "metrics/metric_text.hpp"
+#include "text/unicode_text.hpp"
 #include "store/like_pattern.hpp"
 #include "store/timestamp.hpp"
 #include "store/uuid.hpp"
-#include "text/unicode_text.hpp"
 
 namespace morvantile::metrics {
 

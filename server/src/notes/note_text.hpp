@@ -1,9 +1,9 @@
 #pragma once
-// Text rules of notes, folders and tags: the Unicode text rules every area
-// shares, and the key that orders note titles and folder names.
-#include <string>
-
+// Text rules of notes, folders and tags (the shared ones of text/), and the
+// key that orders names.
 #include "text/unicode_text.hpp"
+
+#include <string>
 
 namespace morvantile::notes {
 

@@ -1,6 +1,6 @@
 #pragma once
-// Unicode rules for text people type: lengths in code points, trimming of
-// Unicode white space, and lower-casing.
+// Text rules shared by the areas: lengths in code points, trimming of Unicode
+// white space and lower-casing.
 #include <cstddef>
 #include <string>
 

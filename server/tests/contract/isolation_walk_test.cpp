@@ -81,10 +81,15 @@ std::string metric(Owner& a) {
 // area adds one line when its paths enter the contract, for example
 //   {"/api/cards/{cardId}", post("/api/cards", {{"front", "Q"}, {"back", "A"}}), "DELETE"},
 // and a nested parameter may use an earlier row's id with a.id("/api/decks/{deckId}").
+// A thing of the service that every account may use, such as a poll, is
+// marked `shared`: B's calls on it need not be refused, but must change
+// nothing A sees.
+enum class Reach { own, shared };
 struct ParameterRow {
   std::string path;
   std::function<std::string(Owner&)> make;
   std::string trash_method;
+  Reach reach = Reach::own;
 };
 
 const std::vector<ParameterRow>& parameter_rows() {
@@ -96,6 +101,10 @@ const std::vector<ParameterRow>& parameter_rows() {
       {"/api/note-tags/{tagId}", post("/api/note-tags", {{"name", "a-secret-tag"}}), ""},
       {"/api/metrics/{metricId}", metric, ""},
       {"/api/metrics/{metricId}/logs/{logId}", [](Owner& a) { return a.make("POST", "/api/metrics/" + a.id("/api/metrics/{metricId}") + "/logs", {{"value", 1}}); }, ""},
+      {"/api/feedback/{feedbackId}", post("/api/feedback", {{"category", "general"}, {"message", "A's feedback"}}), ""},
+      {"/api/admin/feedback/{feedbackId}", [](Owner& a) { return a.id("/api/feedback/{feedbackId}"); }, ""},
+      {"/api/admin/polls/{pollId}", post("/api/admin/polls", {{"title", "A's poll"}, {"items", {{{"title", "A's proposal"}}}}}), ""},
+      {"/api/polls/{pollId}", [](Owner& a) { return a.id("/api/admin/polls/{pollId}"); }, "", Reach::shared},
       {"/api/goals/{goalId}", [](Owner& a) { return a.make("POST", "/api/goals", {{"name", "A's goal"}, {"source", "metric"}, {"metricId", a.id("/api/metrics/{metricId}")}, {"measure", "sum"}, {"targetMin", 30}, {"period", "day"}, {"periodEvery", 1}, {"startsOn", "2026-01-01"}}); }, ""},
   };
   // clang-format on
@@ -240,7 +249,11 @@ std::optional<Call> call_for(const Contract& contract, const Operation& operatio
     }
     path += operation.path.substr(copied, static_cast<std::size_t>(match->position(0)) - copied) + id->second;
     copied = stop;
-    call.carries_id_in_path = true;
+    const auto& rows = parameter_rows();
+    const bool shared = std::any_of(rows.begin(), rows.end(), [&](const ParameterRow& row) {
+      return row.path == parameter_path && row.reach == Reach::shared;
+    });
+    call.carries_id_in_path = call.carries_id_in_path || !shared;
   }
   path += operation.path.substr(copied);
   std::string query;
@@ -301,7 +314,8 @@ std::map<std::string, std::string> view_of(HttpClient& a, const Contract& contra
 }
 
 TEST(CrossAccount, NoOperationOfTheContractReachesAnotherAccountsData) {
-  TestServer server;
+  // A administers, so that A can make what only administrators make (polls).
+  TestServer server({.args = {"--admin-email", "ann@example.com"}});
   auto ann = signed_in_browser(server, "ann@example.com");
   auto bob = signed_in_browser(server, "bob@example.com");
   Owner a(*ann);
