@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "http/json_nullable.hpp"
 #include "time/zone_days.hpp"
 
 namespace morvantile::goals {
 
 namespace {
 
-nlohmann::json or_null(std::optional<double> value) { return value ? nlohmann::json(*value) : nlohmann::json(nullptr); }
+using http::or_null;
 
 // Share of the way to the target: up to the lower bound, and falling again
 // past the upper one.
