@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "text/unicode_text.hpp"
+#include "http/json_nullable.hpp"
 #include "store/uuid.hpp"
+#include "text/unicode_text.hpp"
 
 namespace morvantile::goals {
 
@@ -17,8 +18,7 @@ constexpr int max_every = 366;
 // Histories are read from the goal's first day; a window reaches back at most this far.
 constexpr int max_history_days = 366 * 20;
 
-json or_null(const std::optional<std::string>& text) { return text ? json(*text) : json(nullptr); }
-json or_null(const std::optional<double>& number) { return number ? json(*number) : json(nullptr); }
+using http::or_null;
 
 // A nullable field of the body over the current value: absent keeps it, null clears it.
 template <class T, class Read>

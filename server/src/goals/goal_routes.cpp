@@ -6,9 +6,10 @@
 #include "app/area_routes.hpp"
 #include "goals/goal_record.hpp"
 #include "http/paging.hpp"
-#include "text/unicode_text.hpp"
+#include "store/manual_order.hpp"
 #include "store/timestamp.hpp"
 #include "store/uuid.hpp"
+#include "text/unicode_text.hpp"
 
 namespace morvantile::goals {
 
@@ -179,17 +180,7 @@ Response move_goal(Request& request, store::AccountScope& scope) {
   body.finish();
   const auto row = require_goal(scope, id);
   if (!row.is_null("archived_at")) throw http::Problem::conflict("Archived goals cannot be moved.");
-  std::vector<std::string> order;
-  for (const auto& each : scope.query("SELECT id FROM goals WHERE account_id = :account AND archived_at IS NULL "
-                                      "AND id <> :id ORDER BY position, id",
-                                      {{"id", id}}))
-    order.push_back(each.text("id"));
-  const auto at = std::min<std::size_t>(static_cast<std::size_t>(*index), order.size());
-  order.insert(order.begin() + static_cast<std::ptrdiff_t>(at), id);
-  std::int64_t position = 0;
-  for (const auto& each : order)
-    scope.exec("UPDATE goals SET position = :position WHERE account_id = :account AND id = :id",
-               {{"id", each}, {"position", position++}});
+  store::move_to_index(scope, "goals", id, *index);
   return Response::no_content();
 }
 

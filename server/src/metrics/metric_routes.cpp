@@ -10,10 +10,11 @@
 #include "http/paging.hpp"
 #include "metrics/metric_records.hpp"
 #include "metrics/metric_text.hpp"
-#include "text/unicode_text.hpp"
 #include "store/like_pattern.hpp"
+#include "store/manual_order.hpp"
 #include "store/timestamp.hpp"
 #include "store/uuid.hpp"
+#include "text/unicode_text.hpp"
 
 namespace morvantile::metrics {
 
@@ -200,8 +201,7 @@ Response delete_metric(Request& request, store::AccountScope& scope) {
   return Response::no_content();
 }
 
-// Places the metric at `index` among the active metrics (archived ones keep
-// their places behind them) and numbers them afresh.
+// Places the metric at `index` among the active metrics.
 Response move_metric(Request& request, store::AccountScope& scope) {
   const auto id = metric_id_of(request);
   http::JsonBody body(request);
@@ -210,17 +210,7 @@ Response move_metric(Request& request, store::AccountScope& scope) {
   body.finish();
   const auto metric = require_metric(scope, id);
   if (!metric.json["archivedAt"].is_null()) throw http::Problem::conflict("Archived metrics cannot be moved.");
-  std::vector<std::string> order;
-  for (const auto& row : scope.query("SELECT id FROM metrics WHERE account_id = :account AND archived_at IS NULL "
-                                     "AND id <> :id ORDER BY position, id",
-                                     {{"id", id}}))
-    order.push_back(row.text("id"));
-  const auto at = std::min<std::size_t>(static_cast<std::size_t>(*index), order.size());
-  order.insert(order.begin() + static_cast<std::ptrdiff_t>(at), id);
-  std::int64_t position = 0;
-  for (const auto& each : order)
-    scope.exec("UPDATE metrics SET position = :position WHERE account_id = :account AND id = :id",
-               {{"id", each}, {"position", position++}});
+  store::move_to_index(scope, "metrics", id, *index);
   return Response::no_content();
 }
 

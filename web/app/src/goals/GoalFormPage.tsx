@@ -236,7 +236,7 @@ export function GoalFormPage(props: { goal?: Goal; prefill?: GoalPrefill }) {
                 {(control) => (
                   <select {...control} class="input" size={5} value={field.value ?? ''} onChange={(e) => pickMetric(e.currentTarget.value)}>
                     <For each={metrics()?.items ?? []}>
-                      {(metric) => <option value={metric.id}>{metric.unit.symbol ? `${metric.name} (${unitDisplayName(metric.unit)})` : metric.name}</option>}
+                      {(metric) => <option value={metric.id} selected={metric.id === field.value}>{metric.unit.symbol ? `${metric.name} (${unitDisplayName(metric.unit)})` : metric.name}</option>}
                     </For>
                   </select>
                 )}

@@ -1,7 +1,7 @@
 import { A, createAsync, useNavigate } from '@solidjs/router';
-import { createSignal, Show } from 'solid-js';
-import { errorText } from '../lib/core/api/error-text';
+import { Show } from 'solid-js';
 import { deleteQuestion } from '../lib/core/data/delete-texts';
+import { createOneActionAtATime } from '../lib/core/data/one-action-at-a-time';
 import { mediumDate, timeZoneOf, todayIn } from '../lib/core/time/account-time';
 import { signedInAccount } from '../main/session/signed-in-account';
 import { ask } from '../ui/confirm/ask';
@@ -30,20 +30,7 @@ function GoalView(props: { goal: Goal }) {
   const account = createAsync(() => signedInAccount());
   const today = () => todayIn(timeZoneOf(account()));
   const texts = () => goalTexts(props.goal);
-  const [busy, setBusy] = createSignal(false);
-  const [failure, setFailure] = createSignal('');
-  const act = async (work: () => Promise<unknown>) => {
-    if (busy()) return;
-    setBusy(true);
-    setFailure('');
-    try {
-      await work();
-    } catch (error) {
-      setFailure(errorText(error));
-    } finally {
-      setBusy(false);
-    }
-  };
+  const { busy, failure, run: act } = createOneActionAtATime();
   const remove = () =>
     act(async () => {
       if (!(await ask(deleteQuestion({ kind: 'goal', name: props.goal.name }, { extra: 'Your logged activity stays.' })))) return;
