@@ -1,6 +1,5 @@
 #include "local_time/plain_date.hpp"
 
-#include <cstdio>
 
 namespace morvantile::local_time {
 
@@ -22,10 +21,20 @@ std::optional<Day> parse_plain_date(std::string_view text) {
 }
 
 std::string format_plain_date(Day day) {
+  // Written digit by digit: ranges of occurrences format thousands of dates.
   const date::year_month_day ymd(day);
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
-                static_cast<unsigned>(ymd.day()));
+  const int year = static_cast<int>(ymd.year());
+  if (year < 0 || year > 9999) return "0000-01-01";
+  const unsigned month = static_cast<unsigned>(ymd.month()), day_of_month = static_cast<unsigned>(ymd.day());
+  std::string text = "0000-00-00";
+  text[0] = static_cast<char>('0' + year / 1000);
+  text[1] = static_cast<char>('0' + year / 100 % 10);
+  text[2] = static_cast<char>('0' + year / 10 % 10);
+  text[3] = static_cast<char>('0' + year % 10);
+  text[5] = static_cast<char>('0' + month / 10);
+  text[6] = static_cast<char>('0' + month % 10);
+  text[8] = static_cast<char>('0' + day_of_month / 10);
+  text[9] = static_cast<char>('0' + day_of_month % 10);
   return text;
 }
 

@@ -3,7 +3,7 @@
 // tree, a copy of each value, or a lookup table of tags keyed by copied ids.
 #include "notes/tree_snapshot.hpp"
 
-#include "notes/json_string.hpp"
+#include "http/json_string.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,6 +16,8 @@
 #include <vector>
 
 namespace morvantile::notes {
+
+using http::append_json_string;
 
 namespace {
 

@@ -34,20 +34,18 @@ Response list_occurrences(Request& request, store::AccountScope& scope) {
   if ((to - from).count() > max_range_days) throw Problem::invalid("to", "At most 92 days after the start.");
   const auto time = local_time::load_account_time(scope);
   AccountOccurrences occurrences(scope, from, to, time.week_start_day);
-  json items = json::array();
-  for (const auto& occurrence : occurrences.in_range()) items.push_back(occurrence_json(occurrence));
-  return Response::json(items);
+  return Response::bytes("application/json", occurrences_json(occurrences.in_range()));
 }
 
 Response today(Request&, store::AccountScope& scope) {
   const auto time = local_time::load_account_time(scope);
   const auto day = time.clock.today(store::now());
   AccountOccurrences occurrences(scope, day, day, time.week_start_day);
-  json items = json::array();
-  for (const auto& occurrence : occurrences.unresolved_tasks_before(scope, day))
-    items.push_back(occurrence_json(occurrence));
-  for (const auto& occurrence : occurrences.in_range()) items.push_back(occurrence_json(occurrence));
-  return Response::json({{"date", format_plain_date(day)}, {"timeZone", time.clock.name()}, {"occurrences", items}});
+  auto items = occurrences.unresolved_tasks_before(scope, day);
+  for (auto& occurrence : occurrences.in_range()) items.push_back(occurrence);
+  std::string out = "{\"date\":" + json(format_plain_date(day)).dump() + ",\"timeZone\":" + json(time.clock.name()).dump() +
+                    ",\"occurrences\":" + occurrences_json(items) + "}";
+  return Response::bytes("application/json", std::move(out));
 }
 
 struct Target {

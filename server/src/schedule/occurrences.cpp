@@ -1,5 +1,9 @@
 #include "schedule/occurrences.hpp"
 
+#include "http/json_string.hpp"
+
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -22,8 +26,6 @@ void read_states(const store::Rows& rows, OccurrenceStates& states) {
     states[{row.text("schedule_id"), *parse_plain_date(row.text("original_date"))}] = state;
   }
 }
-
-json or_null(const std::optional<std::string>& value) { return value ? json(*value) : json(); }
 
 }  // namespace
 
@@ -108,25 +110,60 @@ std::vector<Occurrence> AccountOccurrences::unresolved_tasks_before(store::Accou
   return found;
 }
 
-json occurrence_json(const Occurrence& o) {
+void append_occurrence_json(std::string& out, const Occurrence& o) {
   const auto& f = o.schedule->fields;
-  return {{"scheduleId", o.schedule->id},
-          {"name", f.name},
-          {"kind", f.kind},
-          {"freq", freq_name(f.rule.freq)},
-          {"subject", nullptr},
-          {"originalDate", format_plain_date(o.original_date)},
-          {"date", format_plain_date(o.date)},
-          {"timeOfDay", or_null(o.time_of_day)},
-          {"moved", o.moved},
-          {"done", o.done},
-          {"skipped", o.skipped},
-          {"metricId", or_null(f.metric_id)},
-          {"projectId", or_null(f.project_id)},
-          {"tagId", or_null(f.tag_id)},
-          {"recipeId", or_null(f.recipe_id)},
-          {"mealId", or_null(f.meal_id)},
-          {"servings", f.servings ? json(*f.servings) : json()}};
+  auto member = [&](const char* name) {
+    out += '"';
+    out += name;
+    out += "\":";
+  };
+  auto text = [&](const char* name, std::string_view value) {
+    member(name);
+    http::append_json_string(out, value);
+    out += ',';
+  };
+  auto text_or_null = [&](const char* name, const std::optional<std::string>& value) {
+    if (value) return text(name, *value);
+    member(name);
+    out += "null,";
+  };
+  auto flag = [&](const char* name, bool value) {
+    member(name);
+    out += value ? "true," : "false,";
+  };
+  out += '{';
+  text("scheduleId", o.schedule->id);
+  text("name", f.name);
+  text("kind", f.kind);
+  text("freq", freq_name(f.rule.freq));
+  member("subject");
+  out += "null,";
+  text("originalDate", format_plain_date(o.original_date));
+  text("date", format_plain_date(o.date));
+  text_or_null("timeOfDay", o.time_of_day);
+  flag("moved", o.moved);
+  flag("done", o.done);
+  flag("skipped", o.skipped);
+  text_or_null("metricId", f.metric_id);
+  text_or_null("projectId", f.project_id);
+  text_or_null("tagId", f.tag_id);
+  text_or_null("recipeId", f.recipe_id);
+  text_or_null("mealId", f.meal_id);
+  member("servings");
+  out += f.servings ? json(*f.servings).dump() : "null";
+  out += '}';
+}
+
+std::string occurrences_json(const std::vector<Occurrence>& occurrences) {
+  std::string out;
+  out.reserve(occurrences.size() * 360 + 2);
+  out += '[';
+  for (std::size_t i = 0; i < occurrences.size(); ++i) {
+    if (i) out += ',';
+    append_occurrence_json(out, occurrences[i]);
+  }
+  out += ']';
+  return out;
 }
 
 }  // namespace morvantile::schedule

@@ -5,8 +5,6 @@
 // from outside the range is found and one moved out of it is not.
 #include "schedule/schedule_records.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <vector>
 
 namespace morvantile::schedule {
@@ -43,6 +41,10 @@ class AccountOccurrences {
   OccurrenceStates states_;
 };
 
-nlohmann::json occurrence_json(const Occurrence& occurrence);
+// Appends the occurrence as a JSON object. Ranges hold thousands of them, so
+// they are written as text rather than made as json values first.
+void append_occurrence_json(std::string& out, const Occurrence& occurrence);
+// A JSON array of them.
+std::string occurrences_json(const std::vector<Occurrence>& occurrences);
 
 }  // namespace morvantile::schedule

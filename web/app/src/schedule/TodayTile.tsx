@@ -2,6 +2,7 @@ import { createAsync } from '@solidjs/router';
 import { For, Show, Suspense } from 'solid-js';
 import { twelveHourTime } from './rule-summary';
 import { todayRead } from './schedule-requests';
+import './schedule.css';
 
 const SHOWN = 4;
 

@@ -1,10 +1,10 @@
-#include "notes/json_string.hpp"
+#include "http/json_string.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
 
-namespace morvantile::notes {
+namespace morvantile::http {
 
 namespace {
 
@@ -86,4 +86,4 @@ void append_json_string(std::string& out, std::string_view text) {
   out += '"';
 }
 
-}  // namespace morvantile::notes
+}  // namespace morvantile::http

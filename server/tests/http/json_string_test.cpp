@@ -1,13 +1,13 @@
-// Strings written straight into the tree snapshot must read exactly as the
+// Strings written straight into answers built as text must read exactly as the
 // JSON library writes them, escapes and refusals included.
-#include "notes/json_string.hpp"
+#include "http/json_string.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <random>
 
-namespace morvantile::notes {
+namespace morvantile::http {
 namespace {
 
 // What the library answers for the text, or nothing when it refuses it.
@@ -38,7 +38,7 @@ std::optional<std::string> written_text(const std::string& text) {
   return out.substr(3);
 }
 
-TEST(NotesJsonString, WritesWhatTheLibraryWrites) {
+TEST(JsonString, WritesWhatTheLibraryWrites) {
   const std::vector<std::string> cases = {
       "",
       "Plain title",
@@ -64,7 +64,7 @@ TEST(NotesJsonString, WritesWhatTheLibraryWrites) {
 }
 
 // Random strings over the bytes where escaping and UTF-8 checks turn.
-TEST(NotesJsonString, AgreesWithTheLibraryOnRandomText) {
+TEST(JsonString, AgreesWithTheLibraryOnRandomText) {
   const std::string alphabet = std::string("a\"\\/\n\x01\x1f\x20\x7f", 9) + std::string(1, '\0') +
                                "\x80\xbf\xc2\xc3\xdf\xe0\xed\xef\xf0\xf4\xf5\xff\xa0\x9f\x90\x8f";
   std::mt19937 random(20261218);
@@ -83,4 +83,4 @@ TEST(NotesJsonString, AgreesWithTheLibraryOnRandomText) {
 }
 
 }  // namespace
-}  // namespace morvantile::notes
+}  // namespace morvantile::http
