@@ -143,5 +143,23 @@ TEST(CalendarFeed, TheFeedReadsBackAsTheSameOccurrences) {
   EXPECT_EQ(calendar_app.get("/api/calendar-feeds/not-a-token.ics").status, 404);
 }
 
+TEST(CalendarFeed, WeeksCountFromTheAccountsWeekStart) {
+  TestServer server;
+  auto sam = schedule_user(server, "sam@example.com", "America/New_York", 7);
+  make_schedule(*sam, {{"kind", "note"}, {"name", "Sundays"}, {"freq", "week"}, {"interval", 2}, {"byWeekday", {7, 6}},
+                       {"startsOn", "2026-03-02"}});
+  auto address = expect_status(sam->post("/api/schedules/feed", json::object()), 201);
+  HttpClient calendar_app(server.base_url());
+  auto feed = calendar_app.get(address["url"].get<std::string>().substr(server.base_url().size()));
+  ASSERT_EQ(feed.status, 200);
+  EXPECT_NE(feed.body.find("WKST=SU"), std::string::npos) << feed.body;
+  std::vector<std::string> seen, expected;
+  for (const auto& [name, when] : expand(feed.body, "2026-03-01", "2026-04-30")) seen.push_back(when.substr(0, 10));
+  for (const auto& item : occurrences(*sam, "2026-03-01", "2026-04-30")) expected.push_back(item["date"]);
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(expected.front(), "2026-03-07") << "the start's own week is the first period";
+}
+
 }  // namespace
 }  // namespace morvantile::testing
