@@ -1,38 +1,83 @@
 import { Temporal } from 'temporal-polyfill';
 import { For, Show } from 'solid-js';
-import { type CalendarEvent, timeRangeText } from './calendar-events';
+import { type CalendarEvent, durationText, timeRangeText } from './calendar-events';
+import { freeGaps, spanText } from './day-guidance';
+import { DEFAULT_MINUTES } from './schedule-kinds';
 import { relativeDayName } from './day-texts';
 
 export type DayEvents = { day: Temporal.PlainDate; events: CalendarEvent[] };
 
-function EventButton(props: { event: CalendarEvent; onOpen: (event: CalendarEvent) => void; compact?: boolean }) {
+const FREE_MINIMUM = 60;
+
+function EventButton(props: { event: CalendarEvent; onOpen: (event: CalendarEvent) => void; compact?: boolean; flagged?: boolean }) {
   const o = () => props.event.occurrence;
   return (
-    <button type="button" class="calendar-event" classList={{ done: o().done, skipped: o().skipped, timed: !props.event.allDay, compact: props.compact }}
+    <button type="button" class="calendar-event" classList={{ done: o().done, skipped: o().skipped, timed: !props.event.allDay, compact: props.compact, flagged: props.flagged }}
       onClick={() => props.onOpen(props.event)}>
       <span class="calendar-event-time">{props.event.allDay ? 'Any time' : timeRangeText(props.event)}</span>
       <span class="calendar-event-title">{props.event.title}</span>
       <Show when={o().done}><span class="visually-hidden">, done</span></Show>
       <Show when={o().skipped}><span class="visually-hidden">, skipped</span></Show>
       <Show when={props.event.carried}><span class="visually-hidden">, carried over</span></Show>
+      <Show when={props.flagged}><span class="calendar-event-flag">Overlaps</span></Show>
     </button>
   );
 }
 
-/** One day's events as a list under its heading ("Today, Wednesday, March 4"). */
-export function DayList(props: { day: DayEvents; today: Temporal.PlainDate; onOpen: (event: CalendarEvent) => void; headingLevel?: 2 | 3 }) {
+type ListEntry = { kind: 'event'; event: CalendarEvent; start: number } | { kind: 'free'; text: string; start: number };
+
+/**
+ * One day's events as a list under its heading ("Today, Wednesday, March 4"):
+ * all-day plans first, then timed ones with the free stretches of an hour or
+ * more between them (today and later), then where untimed plans fit.
+ */
+export function DayList(props: { day: DayEvents; today: Temporal.PlainDate; now?: Temporal.ZonedDateTime; flagged?: Set<string>;
+  onOpen: (event: CalendarEvent) => void }) {
   const heading = () => {
     const name = relativeDayName(props.day.day, props.today);
     const date = props.day.day.toLocaleString('en-US', { weekday: 'long', month: 'long', day: 'numeric' });
     return name ? `${name}, ${date}` : date;
+  };
+  const upcoming = () => props.now !== undefined && Temporal.PlainDate.compare(props.day.day, props.today) >= 0;
+  const entries = (): ListEntry[] => {
+    const allDay = props.day.events.filter((e) => e.allDay).map((event): ListEntry => ({ kind: 'event', event, start: -1 }));
+    const timed = props.day.events.filter((e) => !e.allDay).map((event): ListEntry => ({ kind: 'event', event, start: event.start.hour * 60 + event.start.minute }));
+    const gaps = upcoming()
+      ? freeGaps(props.day.day.toString(), props.day.events, props.now!, FREE_MINIMUM)
+          .map((gap): ListEntry => ({ kind: 'free', text: `Free ${spanText(gap)}, ${durationText(gap.end - gap.start)}`, start: gap.start }))
+      : [];
+    return [...allDay, ...[...timed, ...gaps].sort((a, b) => a.start - b.start)];
+  };
+  const fits = () => {
+    if (!upcoming()) return [];
+    return props.day.events.filter((e) => e.allDay && !e.occurrence.done && !e.occurrence.skipped).map((event) => {
+      const gap = freeGaps(props.day.day.toString(), props.day.events, props.now!, DEFAULT_MINUTES[event.occurrence.kind])[0];
+      return { event, text: gap ? spanText({ start: gap.start, end: gap.start + DEFAULT_MINUTES[event.occurrence.kind] }) : 'No free time left' };
+    });
   };
   return (
     <section class="day-list" classList={{ today: props.day.day.equals(props.today) }} aria-label={heading()}>
       <h3 class="day-list-heading">{heading()}</h3>
       <Show when={props.day.events.length > 0} fallback={<p class="muted day-list-empty">Nothing planned.</p>}>
         <ul class="day-list-events">
-          <For each={props.day.events}>{(event) => <li><EventButton event={event} onOpen={props.onOpen} /></li>}</For>
+          <For each={entries()}>
+            {(entry) => (
+              <li>
+                {entry.kind === 'event'
+                  ? <EventButton event={entry.event} onOpen={props.onOpen} flagged={props.flagged?.has(entry.event.id)} />
+                  : <span class="free-gap">{entry.text}</span>}
+              </li>
+            )}
+          </For>
         </ul>
+      </Show>
+      <Show when={fits().length > 0}>
+        <div class="fit-in">
+          <h4>When to fit it in</h4>
+          <ul>
+            <For each={fits()}>{(fit) => <li>{fit.event.title}: {fit.text}</li>}</For>
+          </ul>
+        </div>
       </Show>
     </section>
   );

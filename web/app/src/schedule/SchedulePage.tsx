@@ -11,7 +11,9 @@ import { type CalendarEvent, compareEvents, eventOf } from './calendar-events';
 import { hiddenSources, PLANS_SOURCE } from './calendar-sources';
 import { type CalendarView, daysOf, isView, rangeChunks, stepAnchor, VIEWS, viewHeading, viewRange } from './calendar-views';
 import { DayGrid, type DayEvents, DayList, MonthGrids } from './CalendarDays';
+import { dayGuidance } from './day-guidance';
 import { EventDetails } from './EventDetails';
+import { GuidancePanel } from './GuidancePanel';
 import { occurrencesRead, todayRead } from './schedule-requests';
 import { SourcesPanel } from './SourcesPanel';
 import './schedule.css';
@@ -35,7 +37,7 @@ export function createLink(kind: 'task' | null, viewed: Temporal.PlainDate, toda
   return `/schedule/create${text ? `?${text}` : ''}`;
 }
 
-function Calendar(props: { view: CalendarView; anchor: Temporal.PlainDate; today: Temporal.PlainDate; timeZone: string; weekStartDay: number;
+function Calendar(props: { view: CalendarView; anchor: Temporal.PlainDate; today: Temporal.PlainDate; now: Temporal.ZonedDateTime; timeZone: string; weekStartDay: number;
   onAnchor: (date: Temporal.PlainDate, view?: CalendarView) => void }) {
   const range = () => viewRange(props.view, props.anchor, props.weekStartDay);
   const containsToday = () =>
@@ -60,6 +62,8 @@ function Calendar(props: { view: CalendarView; anchor: Temporal.PlainDate; today
   const days = (): DayEvents[] => daysOf(range()).map((day) => ({ day, events: byDay().get(day.toString()) ?? [] }));
   const counts = () => new Map([...byDay()].map(([day, list]) => [day, list.length]));
   const openEvent = () => events().find((e) => e.id === openId());
+  const guidance = createMemo(() => dayGuidance(events().filter((e) => e.date >= props.today.toString()), props.now));
+  const flagged = createMemo(() => new Set(guidance().flatMap((item) => (item.kind === 'overlap' ? item.eventIds : []))));
   const pickedDay = (): DayEvents | undefined => {
     const day = parseDate(picked());
     return day ? { day, events: byDay().get(day.toString()) ?? [] } : undefined;
@@ -75,7 +79,7 @@ function Calendar(props: { view: CalendarView; anchor: Temporal.PlainDate; today
     <Show when={pickedDay()}>
       {(day) => (
         <div class="picked-day">
-          <DayList day={day()} today={props.today} onOpen={open} />
+          <DayList day={day()} today={props.today} now={props.now} flagged={flagged()} onOpen={open} />
           <Button size="sm" onClick={() => props.onAnchor(day().day, 'day')}>Open day</Button>
         </div>
       )}
@@ -87,13 +91,13 @@ function Calendar(props: { view: CalendarView; anchor: Temporal.PlainDate; today
       <Switch>
         <Match when={props.view === 'day' || props.view === 'week'}>
           <div class="week-columns" classList={{ single: props.view === 'day' }}>
-            <For each={days()}>{(day) => <DayList day={day} today={props.today} onOpen={open} />}</For>
+            <For each={days()}>{(day) => <DayList day={day} today={props.today} now={props.now} flagged={flagged()} onOpen={open} />}</For>
           </div>
         </Match>
         <Match when={props.view === 'agenda'}>
           <Show when={days().some((d) => d.events.length > 0)} fallback={<p class="muted">Nothing planned in these 30 days.</p>}>
             <div class="agenda">
-              <For each={days().filter((d) => d.events.length > 0)}>{(day) => <DayList day={day} today={props.today} onOpen={open} />}</For>
+              <For each={days().filter((d) => d.events.length > 0)}>{(day) => <DayList day={day} today={props.today} now={props.now} flagged={flagged()} onOpen={open} />}</For>
             </div>
           </Show>
         </Match>
@@ -111,6 +115,8 @@ function Calendar(props: { view: CalendarView; anchor: Temporal.PlainDate; today
           </div>
         </Match>
       </Switch>
+      <GuidancePanel items={guidance()} events={events()} over={Temporal.PlainDate.compare(range().end, props.today) < 0}
+        dayView={props.view === 'day'} rangeEnd={range().end.toString()} />
       <EventDetails event={openEvent()} onClose={() => setOpenId(undefined)} />
     </>
   );
@@ -174,7 +180,7 @@ export function SchedulePage() {
       <div class="schedule-body">
         <div class="schedule-calendar">
           <DataSection what="your plans">
-            <Calendar view={view()} anchor={anchor()} today={today()} timeZone={timeZone()} weekStartDay={weekStartDay()}
+            <Calendar view={view()} anchor={anchor()} today={today()} now={now().toZonedDateTimeISO(timeZone())} timeZone={timeZone()} weekStartDay={weekStartDay()}
               onAnchor={(date, nextView) => go(date, nextView)} />
           </DataSection>
         </div>
