@@ -1,6 +1,6 @@
 #include "schedule_fixture.hpp"
 
-#include "local_time/plain_date.hpp"
+#include "time/zone_days.hpp"
 
 namespace morvantile::testing {
 
@@ -16,7 +16,7 @@ std::unique_ptr<HttpClient> schedule_user(const TestServer& server, const std::s
 json make_schedule(HttpClient& client, json fields) { return expect_status(client.post("/api/schedules", fields), 201); }
 
 std::string add_days(const std::string& day, int days) {
-  return local_time::format_plain_date(*local_time::parse_plain_date(day) + date::days(days));
+  return time::format_date(*time::parse_date(day) + std::chrono::days(days));
 }
 
 std::vector<json> occurrences(HttpClient& client, const std::string& from, const std::string& to,

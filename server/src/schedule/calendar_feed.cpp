@@ -11,7 +11,7 @@ namespace morvantile::schedule {
 
 namespace {
 
-using local_time::Day;
+using Day = std::chrono::sys_days;
 
 // libical's zone cache is shared by the whole process.
 std::mutex libical_mutex;
@@ -26,7 +26,7 @@ int minutes_of(const std::string& time_of_day) {
 }
 
 icaltimetype date_value(Day day) {
-  const date::year_month_day ymd(day);
+  const std::chrono::year_month_day ymd(day);
   icaltimetype t = icaltime_null_date();
   t.year = static_cast<int>(ymd.year());
   t.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
@@ -35,7 +35,7 @@ icaltimetype date_value(Day day) {
   return t;
 }
 
-// A wall-clock time on the day, to be written with the zone's TZID.
+// A wall-clock ("floating") time on the day.
 icaltimetype local_value(Day day, int minutes) {
   icaltimetype t = date_value(day);
   t.is_date = 0;
@@ -52,7 +52,7 @@ icaltimetype utc_value(store::Instant instant) {
 
 struct Writer {
   icalcomponent* calendar;
-  const local_time::AccountTime& time;
+  const time::AccountCalendar& time;
   icaltimetype stamp;
 
   // A start (or RECURRENCE-ID, EXDATE) of an occurrence on `day`.
@@ -136,7 +136,7 @@ struct Writer {
 }  // namespace
 
 std::string calendar_feed_text(const std::vector<ScheduleRecord>& schedules, const OccurrenceStates& states,
-                               const local_time::AccountTime& time) {
+                               const time::AccountCalendar& time) {
   std::lock_guard lock(libical_mutex);
   icalcomponent* calendar = icalcomponent_new_vcalendar();
   std::unique_ptr<icalcomponent, void (*)(icalcomponent*)> owner(calendar, icalcomponent_free);
@@ -147,7 +147,7 @@ std::string calendar_feed_text(const std::vector<ScheduleRecord>& schedules, con
   icalproperty_set_x_name(name, "X-WR-CALNAME");
   icalcomponent_add_property(calendar, name);
 
-  icalproperty* zone = icalproperty_new_x(time.clock.name().c_str());
+  icalproperty* zone = icalproperty_new_x(time.days.name().c_str());
   icalproperty_set_x_name(zone, "X-WR-TIMEZONE");
   icalcomponent_add_property(calendar, zone);
 

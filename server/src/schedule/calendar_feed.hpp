@@ -6,7 +6,7 @@
 // EXDATEs, and moved ones are overrides with a RECURRENCE-ID. Timed events
 // carry the account's zone (with its VTIMEZONE) and the kind's default length;
 // untimed ones are all-day events.
-#include "local_time/account_time.hpp"
+#include "time/account_calendar.hpp"
 #include "schedule/schedule_records.hpp"
 
 #include <string>
@@ -15,6 +15,6 @@
 namespace morvantile::schedule {
 
 std::string calendar_feed_text(const std::vector<ScheduleRecord>& schedules, const OccurrenceStates& states,
-                               const local_time::AccountTime& time);
+                               const time::AccountCalendar& time);
 
 }  // namespace morvantile::schedule

@@ -36,7 +36,7 @@ Response feed_calendar(store::Store& store, const std::string& token) {
                               {{"hash", iam::token_hash(token)}});
     if (!owner) throw Problem::not_found("This calendar address is not known.");
     store::AccountScope scope(tx, owner->text("account_id"));
-    const auto time = local_time::load_account_time(scope);
+    const auto time = time::AccountCalendar::of_account(scope);
     std::vector<ScheduleRecord> schedules;
     for (const auto& row :
          scope.query(std::string(schedule_columns) + "WHERE s.account_id = :account AND s.archived_at IS NULL ORDER BY s.id"))

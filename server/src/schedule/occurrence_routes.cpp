@@ -16,14 +16,14 @@ namespace {
 using http::Problem;
 using http::Request;
 using http::Response;
-using local_time::Day;
-using local_time::format_plain_date;
+using Day = std::chrono::sys_days;
+using time::format_date;
 using nlohmann::json;
 
 Day query_date(const Request& request, const char* name) {
   auto text = request.query_param(name);
   if (!text) throw Problem::invalid(name, "Choose a date.");
-  auto day = local_time::parse_plain_date(*text);
+  auto day = time::parse_date(*text);
   if (!day) throw Problem::invalid(name, "Use a date such as 2026-03-31.");
   return *day;
 }
@@ -32,18 +32,18 @@ Response list_occurrences(Request& request, store::AccountScope& scope) {
   const auto from = query_date(request, "from"), to = query_date(request, "to");
   if (to < from) throw Problem::invalid("to", "Must be on or after the start");
   if ((to - from).count() > max_range_days) throw Problem::invalid("to", "At most 92 days after the start.");
-  const auto time = local_time::load_account_time(scope);
+  const auto time = time::AccountCalendar::of_account(scope);
   AccountOccurrences occurrences(scope, from, to, time.week_start_day);
   return Response::bytes("application/json", occurrences_json(occurrences.in_range()));
 }
 
 Response today(Request&, store::AccountScope& scope) {
-  const auto time = local_time::load_account_time(scope);
-  const auto day = time.clock.today(store::now());
+  const auto time = time::AccountCalendar::of_account(scope);
+  const auto day = time.days.local_day(store::now());
   AccountOccurrences occurrences(scope, day, day, time.week_start_day);
   auto items = occurrences.unresolved_tasks_before(scope, day);
   for (auto& occurrence : occurrences.in_range()) items.push_back(occurrence);
-  std::string out = "{\"date\":" + json(format_plain_date(day)).dump() + ",\"timeZone\":" + json(time.clock.name()).dump() +
+  std::string out = "{\"date\":" + json(format_date(day)).dump() + ",\"timeZone\":" + json(time.days.name()).dump() +
                     ",\"occurrences\":" + occurrences_json(items) + "}";
   return Response::bytes("application/json", std::move(out));
 }
@@ -61,16 +61,16 @@ Target occurrence_target(store::AccountScope& scope, const Request& request, con
   if (!store::is_uuid(id)) throw Problem::not_found("This schedule no longer exists.");
   auto record = load_schedule(scope, id);
   if (!text) throw Problem::invalid(field, "Choose the date of the occurrence.");
-  auto day = local_time::parse_plain_date(*text);
+  auto day = time::parse_date(*text);
   if (!day) throw Problem::invalid(field, "Use a date such as 2026-03-31.");
-  const auto time = local_time::load_account_time(scope);
+  const auto time = time::AccountCalendar::of_account(scope);
   if (!record.fields.rule.occurs_on(*day, time.week_start_day))
     throw Problem::invalid(field, "The schedule has no occurrence on that date.");
   return {id, *day};
 }
 
 void ensure_row(store::AccountScope& scope, const Target& target) {
-  const auto original = format_plain_date(target.original);
+  const auto original = format_date(target.original);
   if (!scope.query_one("SELECT original_date FROM schedule_occurrences WHERE account_id = :account AND "
                        "schedule_id = :id AND original_date = :original",
                        {{"id", target.schedule_id}, {"original", original}}))
@@ -83,14 +83,14 @@ void ensure_row(store::AccountScope& scope, const Target& target) {
 void tidy(store::AccountScope& scope, const Target& target) {
   scope.exec("DELETE FROM schedule_occurrences WHERE account_id = :account AND schedule_id = :id AND "
              "original_date = :original AND done_at IS NULL AND skipped_at IS NULL AND moved_date IS NULL",
-             {{"id", target.schedule_id}, {"original", format_plain_date(target.original)}});
+             {{"id", target.schedule_id}, {"original", format_date(target.original)}});
 }
 
 void set_state(store::AccountScope& scope, const Target& target, const std::string& assignments) {
   ensure_row(scope, target);
   scope.exec("UPDATE schedule_occurrences SET " + assignments +
                  " WHERE account_id = :account AND schedule_id = :id AND original_date = :original",
-             {{"id", target.schedule_id}, {"original", format_plain_date(target.original)}, {"now", store::now_text()}});
+             {{"id", target.schedule_id}, {"original", format_date(target.original)}, {"now", store::now_text()}});
   tidy(scope, target);
 }
 
@@ -131,7 +131,7 @@ Response move(Request& request, store::AccountScope& scope) {
   auto date_text = body.string("date", http::Presence::required);
   std::optional<Day> to;
   if (date_text) {
-    to = local_time::parse_plain_date(*date_text);
+    to = time::parse_date(*date_text);
     if (!to) body.fail("date", "invalid", "Choose a date");
   }
   auto time = read_time_of_day(body, "timeOfDay");
@@ -146,8 +146,8 @@ Response move(Request& request, store::AccountScope& scope) {
     scope.exec("UPDATE schedule_occurrences SET moved_date = :moved_date, moved_time = :moved_time "
                "WHERE account_id = :account AND schedule_id = :id AND original_date = :original",
                {{"id", target.schedule_id},
-                {"original", format_plain_date(target.original)},
-                {"moved_date", format_plain_date(*to)},
+                {"original", format_date(target.original)},
+                {"moved_date", format_date(*to)},
                 {"moved_time", time}});
   }
   return Response::no_content();

@@ -11,8 +11,8 @@
 namespace morvantile::schedule {
 
 using nlohmann::json;
-using local_time::format_plain_date;
-using local_time::parse_plain_date;
+using time::format_date;
+using time::parse_date;
 
 namespace {
 
@@ -21,9 +21,9 @@ void read_states(const store::Rows& rows, OccurrenceStates& states) {
     OccurrenceState state;
     state.done = !row.is_null("done_at");
     state.skipped = !row.is_null("skipped_at");
-    if (auto moved = row.optional_text("moved_date")) state.moved_date = parse_plain_date(*moved);
+    if (auto moved = row.optional_text("moved_date")) state.moved_date = parse_date(*moved);
     state.moved_time = row.optional_text("moved_time");
-    states[{row.text("schedule_id"), *parse_plain_date(row.text("original_date"))}] = state;
+    states[{row.text("schedule_id"), *parse_date(row.text("original_date"))}] = state;
   }
 }
 
@@ -31,7 +31,7 @@ void read_states(const store::Rows& rows, OccurrenceStates& states) {
 
 AccountOccurrences::AccountOccurrences(store::AccountScope& scope, Day from, Day to, int week_start_day)
     : from_(from), to_(to), week_start_day_(week_start_day) {
-  const auto from_text = format_plain_date(from), to_text = format_plain_date(to);
+  const auto from_text = format_date(from), to_text = format_date(to);
   // Schedules whose rule reaches the range, and those with an occurrence moved into it.
   for (const auto& row : scope.query(
            std::string(schedule_columns) +
@@ -96,8 +96,8 @@ std::vector<Occurrence> AccountOccurrences::unresolved_tasks_before(store::Accou
   for (const auto& row : scope.query(std::string(schedule_columns) +
                                          "WHERE s.account_id = :account AND s.archived_at IS NULL AND s.kind = 'task' "
                                          "AND s.starts_on < :today AND (s.ends_on IS NULL OR s.ends_on >= :oldest)",
-                                     {{"today", format_plain_date(today)},
-                                      {"oldest", format_plain_date(today - date::days(carry_days))}}))
+                                     {{"today", format_date(today)},
+                                      {"oldest", format_date(today - std::chrono::days(carry_days))}}))
     tasks_.push_back(schedule_from_row(row));
   std::vector<Occurrence> found;
   for (const auto& schedule : tasks_) {
@@ -138,8 +138,8 @@ void append_occurrence_json(std::string& out, const Occurrence& o) {
   text("freq", freq_name(f.rule.freq));
   member("subject");
   out += "null,";
-  text("originalDate", format_plain_date(o.original_date));
-  text("date", format_plain_date(o.date));
+  text("originalDate", format_date(o.original_date));
+  text("date", format_date(o.date));
   text_or_null("timeOfDay", o.time_of_day);
   flag("moved", o.moved);
   flag("done", o.done);

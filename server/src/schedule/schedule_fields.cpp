@@ -50,7 +50,7 @@ std::optional<std::string> read_id(http::JsonBody& body, const char* field) {
 std::optional<Day> read_date(http::JsonBody& body, const char* field) {
   auto text = body.string(field);
   if (!text) return std::nullopt;
-  auto day = local_time::parse_plain_date(*text);
+  auto day = time::parse_date(*text);
   if (!day) body.fail(field, "invalid", "Use a date such as 2026-03-31.");
   return day;
 }

@@ -51,8 +51,8 @@ store::Params field_params(const ScheduleFields& f) {
           {"by_weekday", join_numbers(f.rule.by_weekday)},
           {"by_monthday", join_numbers(f.rule.by_monthday)},
           {"time_of_day", f.time_of_day},
-          {"starts_on", local_time::format_plain_date(f.rule.starts_on)},
-          {"ends_on", f.rule.ends_on ? std::optional<std::string>(local_time::format_plain_date(*f.rule.ends_on))
+          {"starts_on", time::format_date(f.rule.starts_on)},
+          {"ends_on", f.rule.ends_on ? std::optional<std::string>(time::format_date(*f.rule.ends_on))
                                      : std::nullopt},
           {"now", store::now_text()}};
 }
@@ -84,8 +84,8 @@ ScheduleRecord schedule_from_row(const store::Row& row) {
   f.rule.by_weekday = split_numbers(row.text("by_weekday"));
   f.rule.by_monthday = split_numbers(row.text("by_monthday"));
   f.time_of_day = row.optional_text("time_of_day");
-  f.rule.starts_on = *local_time::parse_plain_date(row.text("starts_on"));
-  if (auto ends = row.optional_text("ends_on")) f.rule.ends_on = local_time::parse_plain_date(*ends);
+  f.rule.starts_on = *time::parse_date(row.text("starts_on"));
+  if (auto ends = row.optional_text("ends_on")) f.rule.ends_on = time::parse_date(*ends);
   r.split_from = row.optional_text("split_from");
   r.archived_at = row.optional_text("archived_at");
   r.created_at = row.text("created_at");
@@ -135,9 +135,9 @@ OccurrenceStates load_states(store::AccountScope& scope, const std::string& sche
     OccurrenceState state;
     state.done = !row.is_null("done_at");
     state.skipped = !row.is_null("skipped_at");
-    if (auto moved = row.optional_text("moved_date")) state.moved_date = local_time::parse_plain_date(*moved);
+    if (auto moved = row.optional_text("moved_date")) state.moved_date = time::parse_date(*moved);
     state.moved_time = row.optional_text("moved_time");
-    states[{schedule_id, *local_time::parse_plain_date(row.text("original_date"))}] = state;
+    states[{schedule_id, *time::parse_date(row.text("original_date"))}] = state;
   }
   return states;
 }
@@ -146,8 +146,8 @@ std::vector<Day> unresolved_task_dates(const ScheduleRecord& schedule, const Occ
                                        int week_start_day) {
   std::vector<Day> dates;
   if (schedule.fields.kind != "task" || schedule.archived_at) return dates;
-  const Day yesterday = today - date::days(1);
-  for (Day day : schedule.fields.rule.dates_between(today - date::days(carry_days), yesterday, week_start_day)) {
+  const Day yesterday = today - std::chrono::days(1);
+  for (Day day : schedule.fields.rule.dates_between(today - std::chrono::days(carry_days), yesterday, week_start_day)) {
     auto found = states.find({schedule.id, day});
     if (found != states.end()) {
       const auto& state = found->second;
@@ -176,8 +176,8 @@ json schedule_json(const ScheduleRecord& s, bool awaiting_resolution) {
           {"byWeekday", f.rule.by_weekday},
           {"byMonthday", f.rule.by_monthday},
           {"timeOfDay", or_null(f.time_of_day)},
-          {"startsOn", local_time::format_plain_date(f.rule.starts_on)},
-          {"endsOn", f.rule.ends_on ? json(local_time::format_plain_date(*f.rule.ends_on)) : json()},
+          {"startsOn", time::format_date(f.rule.starts_on)},
+          {"endsOn", f.rule.ends_on ? json(time::format_date(*f.rule.ends_on)) : json()},
           {"archivedAt", or_null(s.archived_at)},
           {"awaitingResolution", awaiting_resolution},
           {"splitFromId", or_null(s.split_from)},
@@ -187,10 +187,10 @@ json schedule_json(const ScheduleRecord& s, bool awaiting_resolution) {
           {"updatedAt", s.updated_at}};
 }
 
-json schedule_answer(store::AccountScope& scope, const ScheduleRecord& schedule, const local_time::AccountTime& time) {
+json schedule_answer(store::AccountScope& scope, const ScheduleRecord& schedule, const time::AccountCalendar& time) {
   bool awaiting = false;
   if (schedule.fields.kind == "task") {
-    const auto today = time.clock.today(store::now());
+    const auto today = time.days.local_day(store::now());
     awaiting = !unresolved_task_dates(schedule, load_states(scope, schedule.id), today, time.week_start_day).empty();
   }
   return schedule_json(schedule, awaiting);

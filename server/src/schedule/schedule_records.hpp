@@ -3,7 +3,7 @@
 // `schedule_occurrences` keyed by the schedule and the date the rule gave it
 // (`original_date`), holding whether it was done or skipped and where it was
 // moved. An occurrence with no row is as the rule says.
-#include "local_time/account_time.hpp"
+#include "time/account_calendar.hpp"
 #include "schedule/schedule_fields.hpp"
 #include "store/account_scope.hpp"
 
@@ -58,7 +58,7 @@ std::vector<Day> unresolved_task_dates(const ScheduleRecord& schedule, const Occ
 nlohmann::json schedule_json(const ScheduleRecord& schedule, bool awaiting_resolution);
 // The schedule with its awaiting state worked out.
 nlohmann::json schedule_answer(store::AccountScope& scope, const ScheduleRecord& schedule,
-                               const local_time::AccountTime& time);
+                               const time::AccountCalendar& time);
 
 std::string join_numbers(const std::vector<int>& numbers);
 

@@ -17,7 +17,7 @@ namespace {
 using http::Problem;
 using http::Request;
 using http::Response;
-using local_time::format_plain_date;
+using time::format_date;
 using nlohmann::json;
 
 std::string schedule_id(const Request& request) {
@@ -49,8 +49,8 @@ Response list_schedules(Request& request, store::AccountScope& scope) {
   if (status != "active" && status != "past") throw Problem::invalid("status", "Use active or past.");
   const auto sort = request.query_param("sort").value_or("name");
   if (sort != "name") throw Problem::invalid("sort", "Schedules sort by name.");
-  const auto time = local_time::load_account_time(scope);
-  const auto today = format_plain_date(time.clock.today(store::now()));
+  const auto time = time::AccountCalendar::of_account(scope);
+  const auto today = format_date(time.days.local_day(store::now()));
   const std::string collate = scope.engine() == store::Engine::postgresql ? " COLLATE \"C\"" : "";
   std::string sql = std::string(schedule_columns) + "WHERE s.account_id = :account AND " +
                     (status == "active" ? std::string("s.archived_at IS NULL AND NOT ") + expired_condition
@@ -76,7 +76,7 @@ Response list_schedules(Request& request, store::AccountScope& scope) {
 
 Response get_schedule(Request& request, store::AccountScope& scope) {
   auto record = load_schedule(scope, schedule_id(request));
-  return Response::json(schedule_answer(scope, record, local_time::load_account_time(scope)));
+  return Response::json(schedule_answer(scope, record, time::AccountCalendar::of_account(scope)));
 }
 
 Response create_schedule(Request& request, store::AccountScope& scope) {
@@ -85,7 +85,7 @@ Response create_schedule(Request& request, store::AccountScope& scope) {
   body.finish();
   const auto id = store::new_uuid();
   insert_schedule(scope, id, fields, std::nullopt);
-  return Response::json(schedule_answer(scope, load_schedule(scope, id), local_time::load_account_time(scope)), 201);
+  return Response::json(schedule_answer(scope, load_schedule(scope, id), time::AccountCalendar::of_account(scope)), 201);
 }
 
 Response update_schedule(Request& request, store::AccountScope& scope) {
@@ -105,7 +105,7 @@ Response update_schedule(Request& request, store::AccountScope& scope) {
     body.finish();
     replace_schedule_fields(scope, id, fields);
   }
-  return Response::json(schedule_answer(scope, load_schedule(scope, id), local_time::load_account_time(scope)));
+  return Response::json(schedule_answer(scope, load_schedule(scope, id), time::AccountCalendar::of_account(scope)));
 }
 
 Response delete_schedule(Request& request, store::AccountScope& scope) {
@@ -124,16 +124,16 @@ Response split_schedule(Request& request, store::AccountScope& scope) {
   const auto id = schedule_id(request);
   auto old = load_schedule(scope, id);
   http::JsonBody body(request);
-  std::optional<local_time::Day> from;
+  std::optional<Day> from;
   if (auto text = body.string("fromDate", http::Presence::required)) {
-    from = local_time::parse_plain_date(*text);
+    from = time::parse_date(*text);
     if (!from) body.fail("fromDate", "invalid", "Use a date such as 2026-03-31.");
   }
   auto fields = read_schedule_fields(body, from);
   if (from && fields.rule.starts_on < *from)
     body.fail("startsOn", "invalid", "The changes start on or after the date they apply from.");
   body.finish();
-  const auto time = local_time::load_account_time(scope);
+  const auto time = time::AccountCalendar::of_account(scope);
   if (old.fields.rule.freq == Freq::once)
     throw Problem::invalid("fromDate", "A one-off has nothing to change from a date on; edit it instead.");
   if (*from <= old.fields.rule.starts_on) {
@@ -144,9 +144,9 @@ Response split_schedule(Request& request, store::AccountScope& scope) {
     throw Problem::invalid("fromDate", "This schedule ends before that date.");
   const auto new_id = store::new_uuid();
   insert_schedule(scope, new_id, fields, id);
-  const auto from_text = format_plain_date(*from);
+  const auto from_text = format_date(*from);
   scope.exec("UPDATE schedules SET ends_on = :ends_on, updated_at = :now WHERE account_id = :account AND id = :id",
-             {{"id", id}, {"ends_on", format_plain_date(*from - date::days(1))}, {"now", store::now_text()}});
+             {{"id", id}, {"ends_on", format_date(*from - std::chrono::days(1))}, {"now", store::now_text()}});
   scope.exec("UPDATE schedule_occurrences SET schedule_id = :new_id WHERE account_id = :account AND "
              "schedule_id = :id AND original_date >= :from",
              {{"id", id}, {"new_id", new_id}, {"from", from_text}});

@@ -28,9 +28,9 @@ long ScheduleRule::period_index(Day day, int week_start_day) const {
     case Freq::once: return day == starts_on ? 0 : -1;
     case Freq::day: return (day - starts_on).count();
     case Freq::week:
-      return (local_time::week_start(day, week_start_day) - local_time::week_start(starts_on, week_start_day)).count() /
+      return (time::week_start(day, week_start_day) - time::week_start(starts_on, week_start_day)).count() /
              7;
-    case Freq::month: return local_time::month_number(day) - local_time::month_number(starts_on);
+    case Freq::month: return time::month_number(day) - time::month_number(starts_on);
   }
   return -1;
 }
@@ -43,11 +43,11 @@ bool ScheduleRule::occurs_on(Day day, int week_start_day) const {
     case Freq::once: return day == starts_on;
     case Freq::day: return true;
     case Freq::week:
-      return std::find(by_weekday.begin(), by_weekday.end(), local_time::iso_weekday(day)) != by_weekday.end();
+      return std::find(by_weekday.begin(), by_weekday.end(), time::iso_weekday(day)) != by_weekday.end();
     case Freq::month: {
-      const int month_day = static_cast<int>(static_cast<unsigned>(date::year_month_day(day).day()));
+      const int month_day = static_cast<int>(static_cast<unsigned>(std::chrono::year_month_day(day).day()));
       for (int wanted : by_monthday)
-        if (wanted == month_day || (wanted == -1 && local_time::is_last_day_of_month(day))) return true;
+        if (wanted == month_day || (wanted == -1 && time::is_last_day_of_month(day))) return true;
       return false;
     }
   }
@@ -62,7 +62,7 @@ std::vector<Day> ScheduleRule::dates_between(Day from, Day to, int week_start_da
     if (starts_on >= from && starts_on <= to) dates.push_back(starts_on);
     return dates;
   }
-  for (Day day = first; day <= last; day += date::days(1))
+  for (Day day = first; day <= last; day += std::chrono::days(1))
     if (occurs_on(day, week_start_day)) dates.push_back(day);
   return dates;
 }
@@ -71,7 +71,7 @@ std::optional<Day> ScheduleRule::next_on_or_after(Day from, int week_start_day, 
   if (freq == Freq::once) return starts_on >= from ? std::optional<Day>(starts_on) : std::nullopt;
   Day first = std::max(from, starts_on);
   for (int i = 0; i <= horizon_days; ++i) {
-    const Day day = first + date::days(i);
+    const Day day = first + std::chrono::days(i);
     if (ends_on && day > *ends_on) break;
     if (occurs_on(day, week_start_day)) return day;
   }

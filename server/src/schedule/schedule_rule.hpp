@@ -4,7 +4,8 @@
 // week start, or months since the start) is a multiple of the interval, and it
 // matches the weekdays or month days of the rule. A month day that a month
 // lacks (29, 30, 31) does not occur in it; -1 is always the month's last day.
-#include "local_time/plain_date.hpp"
+#include "time/calendar_days.hpp"
+#include "time/zone_days.hpp"
 
 #include <optional>
 #include <string>
@@ -12,7 +13,7 @@
 
 namespace morvantile::schedule {
 
-using local_time::Day;
+using Day = std::chrono::sys_days;
 
 enum class Freq { once, day, week, month };
 

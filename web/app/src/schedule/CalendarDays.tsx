@@ -1,4 +1,3 @@
-import { Temporal } from 'temporal-polyfill';
 import { For, Show } from 'solid-js';
 import { type CalendarEvent, durationText, timeRangeText } from './calendar-events';
 import { freeGaps, spanText } from './day-guidance';

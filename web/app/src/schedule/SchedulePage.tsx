@@ -1,7 +1,6 @@
 import { A, createAsync, useSearchParams } from '@solidjs/router';
-import { Temporal } from 'temporal-polyfill';
 import { createMemo, createSignal, For, Match, onCleanup, Show, Switch } from 'solid-js';
-import { accountTimeZone, accountWeekStart } from '../lib/core/time/account-time';
+import { timeZoneOf, weekStartOf } from '../lib/core/time/account-time';
 import { shownSettings, signedInAccount } from '../main/session/signed-in-account';
 import { DataSection } from '../ui/data/DataSection';
 import { buttonClass, Button } from '../ui/page/Button';
@@ -126,8 +125,8 @@ function Calendar(props: { view: CalendarView; anchor: Temporal.PlainDate; today
 export function SchedulePage() {
   const account = createAsync(() => signedInAccount());
   const [params, setParams] = useSearchParams<{ view?: string; date?: string }>();
-  const timeZone = () => accountTimeZone(account());
-  const weekStartDay = () => accountWeekStart(account());
+  const timeZone = () => timeZoneOf(account());
+  const weekStartDay = () => weekStartOf(account());
   const [now, setNow] = createSignal(Temporal.Now.instant());
   const timer = setInterval(() => setNow(Temporal.Now.instant()), NOW_REFRESH_MS);
   onCleanup(() => clearInterval(timer));

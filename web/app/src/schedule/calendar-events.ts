@@ -1,4 +1,3 @@
-import { Temporal } from 'temporal-polyfill';
 import { twelveHourTime } from './rule-summary';
 import { DEFAULT_MINUTES, KIND_LABELS, type Occurrence } from './schedule-kinds';
 

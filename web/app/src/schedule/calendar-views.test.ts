@@ -1,4 +1,4 @@
-import { Temporal } from 'temporal-polyfill';
+import 'temporal-polyfill/global';
 import { describe, expect, it } from 'vitest';
 import { type CalendarView, rangeChunks, viewHeading, viewRange } from './calendar-views';
 

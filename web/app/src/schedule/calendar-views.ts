@@ -1,4 +1,3 @@
-import { Temporal } from 'temporal-polyfill';
 import { weekStartOf } from './recurrence';
 
 export type CalendarView = 'day' | 'week' | 'four-weeks' | 'month' | 'quarter' | 'year' | 'agenda';

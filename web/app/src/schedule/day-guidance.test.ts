@@ -1,4 +1,4 @@
-import { Temporal } from 'temporal-polyfill';
+import 'temporal-polyfill/global';
 import { describe, expect, it } from 'vitest';
 import { eventOf } from './calendar-events';
 import { dayGuidance, freeGaps, spanText } from './day-guidance';

@@ -1,4 +1,3 @@
-import { Temporal } from 'temporal-polyfill';
 import { type CalendarEvent, durationText } from './calendar-events';
 import { twelveHourTime } from './rule-summary';
 

@@ -1,4 +1,3 @@
-import { Temporal } from 'temporal-polyfill';
 
 /** "Wednesday, March 4, 2026". */
 export function longDateText(date: string, locale = 'en-US'): string {

@@ -1,4 +1,3 @@
-import { Temporal } from 'temporal-polyfill';
 
 export type Freq = 'once' | 'day' | 'week' | 'month';
 

@@ -1,4 +1,3 @@
-import { Temporal } from 'temporal-polyfill';
 import type { Rule } from './recurrence';
 
 const WEEKDAY_NAMES = ['Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday', 'Saturday', 'Sunday'];

@@ -1,4 +1,3 @@
-import { Temporal } from 'temporal-polyfill';
 import type { Freq, Rule } from './recurrence';
 import { KIND_LABELS, KINDS, type ScheduleKind } from './schedule-kinds';
 import type { Schedule, ScheduleFields } from './schedule-requests';

@@ -1,19 +1,28 @@
 import type { Account } from '../../../main/session/account';
 
-/** The zone that decides an account's days: its own, else the device's. */
-export function accountTimeZone(account: Pick<Account, 'timezone'> | null | undefined): string {
-  return account?.timezone || Intl.DateTimeFormat().resolvedOptions().timeZone || 'UTC';
+/** The account's time zone, else the device's. */
+export function timeZoneOf(account: Pick<Account, 'timezone'> | null | undefined): string {
+  return account?.timezone || Temporal.Now.timeZoneId();
 }
 
-/** The first day of the account's week (1 Monday .. 7 Sunday): its own, else the locale's, else Sunday. */
-export function accountWeekStart(account: Pick<Account, 'weekStartDay'> | null | undefined, locale = navigator.language): number {
-  if (account?.weekStartDay && account.weekStartDay >= 1 && account.weekStartDay <= 7) return account.weekStartDay;
-  try {
-    const info = (new Intl.Locale(locale) as Intl.Locale & { weekInfo?: { firstDay: number }; getWeekInfo?: () => { firstDay: number } });
-    const first = info.getWeekInfo?.().firstDay ?? info.weekInfo?.firstDay;
-    if (first && first >= 1 && first <= 7) return first;
-  } catch {
-    // An unknown locale tag has no week information.
-  }
-  return 7;
+/** The account's first day of the week (1 = Monday … 7 = Sunday), else the locale's, else Sunday. */
+export function weekStartOf(account: Pick<Account, 'weekStartDay'> | null | undefined): number {
+  if (account?.weekStartDay) return account.weekStartDay;
+  const locale = new Intl.Locale(navigator.language) as Intl.Locale & { getWeekInfo?: () => { firstDay: number }; weekInfo?: { firstDay: number } };
+  return locale.getWeekInfo?.().firstDay ?? locale.weekInfo?.firstDay ?? 7;
 }
+
+/** Today's date in a time zone, as YYYY-MM-DD. */
+export const todayIn = (zone: string) => Temporal.Now.plainDateISO(zone).toString();
+
+/** The date an instant falls on in a time zone. */
+export const dateOf = (instant: string, zone: string) =>
+  Temporal.Instant.from(instant).toZonedDateTimeISO(zone).toPlainDate().toString();
+
+/** A plain date in the user's locale, medium length ("Dec 18, 2026"). */
+export const mediumDate = (date: string) =>
+  Temporal.PlainDate.from(date).toLocaleString(undefined, { dateStyle: 'medium' });
+
+/** An instant as a medium date and short time in a time zone. */
+export const momentText = (instant: string, zone: string) =>
+  Temporal.Instant.from(instant).toLocaleString(undefined, { dateStyle: 'medium', timeStyle: 'short', timeZone: zone });
