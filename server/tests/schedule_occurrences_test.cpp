@@ -232,5 +232,24 @@ TEST(ScheduleOccurrences, OtherAccountsSeeNothingAndDeletionTakesItAll) {
   });
 }
 
+TEST(ScheduleOccurrences, AMetricScheduleNamesItsMetricAndOnlyTheAccountsOwn) {
+  TestServer server;
+  auto ann = schedule_user(server, "ann@example.com");
+  auto bob = schedule_user(server, "bob@example.com");
+  json unit;
+  const auto units = expect_status(ann->get("/api/units?limit=100"), 200);
+  for (const auto& item : units["items"])
+    if (item["code"] == "kilograms") unit = item["id"];
+  auto weight = expect_status(ann->post("/api/metrics", {{"name", "Weight"}, {"unitId", unit}}), 201);
+  const json fields = {{"kind", "metric"}, {"metricId", weight["id"]}, {"freq", "day"}, {"startsOn", "2026-03-02"}};
+  auto schedule = make_schedule(*ann, fields);
+  EXPECT_EQ(schedule["subject"], json({{"name", "Weight"}}));
+  EXPECT_EQ(occurrences(*ann, "2026-03-02", "2026-03-02")[0]["subject"], json({{"name", "Weight"}}));
+
+  auto refused = bob->post("/api/schedules", fields);
+  EXPECT_EQ(refused.status, 400);
+  EXPECT_EQ(error_fields(refused), std::vector<std::string>{"metricId"}) << "another account's metric is not one to choose";
+}
+
 }  // namespace
 }  // namespace morvantile::testing

@@ -137,7 +137,13 @@ void append_occurrence_json(std::string& out, const Occurrence& o) {
   text("kind", f.kind);
   text("freq", freq_name(f.rule.freq));
   member("subject");
-  out += "null,";
+  if (o.schedule->subject_name) {
+    out += "{\"name\":";
+    http::append_json_string(out, *o.schedule->subject_name);
+    out += "},";
+  } else {
+    out += "null,";
+  }
   text("originalDate", format_date(o.original_date));
   text("date", format_date(o.date));
   text_or_null("timeOfDay", o.time_of_day);

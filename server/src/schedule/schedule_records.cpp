@@ -13,7 +13,9 @@ using nlohmann::json;
 const char* const schedule_columns =
     "SELECT s.id, s.name, s.kind, s.metric_id, s.project_id, s.plan_id, s.tag_id, s.note_folder_id, s.recipe_id, "
     "s.meal_id, s.servings, s.freq, s.repeat_interval, s.by_weekday, s.by_monthday, s.time_of_day, s.starts_on, "
-    "s.ends_on, s.split_from, s.archived_at, s.created_at, s.updated_at FROM schedules s ";
+    "s.ends_on, s.split_from, s.archived_at, s.created_at, s.updated_at, "
+    "(SELECT m.name FROM metrics m WHERE m.id = s.metric_id AND m.account_id = s.account_id) AS subject_name "
+    "FROM schedules s ";
 
 namespace {
 
@@ -90,6 +92,7 @@ ScheduleRecord schedule_from_row(const store::Row& row) {
   r.archived_at = row.optional_text("archived_at");
   r.created_at = row.text("created_at");
   r.updated_at = row.text("updated_at");
+  r.subject_name = row.optional_text("subject_name");
   return r;
 }
 
@@ -97,6 +100,13 @@ ScheduleRecord load_schedule(store::AccountScope& scope, const std::string& id) 
   auto row = scope.query_one(std::string(schedule_columns) + "WHERE s.account_id = :account AND s.id = :id", {{"id", id}});
   if (!row) throw http::Problem::not_found("This schedule no longer exists.");
   return schedule_from_row(*row);
+}
+
+void check_subjects(store::AccountScope& scope, const ScheduleFields& fields, http::JsonBody& body) {
+  // Metrics are the subjects whose area exists; the other ids are kept as sent.
+  if (fields.metric_id &&
+      !scope.query_one("SELECT id FROM metrics WHERE account_id = :account AND id = :id", {{"id", *fields.metric_id}}))
+    body.fail("metricId", "not_found", "Choose a metric");
 }
 
 void insert_schedule(store::AccountScope& scope, const std::string& id, const ScheduleFields& fields,
@@ -181,8 +191,7 @@ json schedule_json(const ScheduleRecord& s, bool awaiting_resolution) {
           {"archivedAt", or_null(s.archived_at)},
           {"awaitingResolution", awaiting_resolution},
           {"splitFromId", or_null(s.split_from)},
-          // Subjects live in areas of their own; until those exist no name is known.
-          {"subject", nullptr},
+          {"subject", s.subject_name ? json{{"name", *s.subject_name}} : json()},
           {"createdAt", s.created_at},
           {"updatedAt", s.updated_at}};
 }

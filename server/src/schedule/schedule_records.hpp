@@ -23,6 +23,8 @@ struct ScheduleRecord {
   std::optional<std::string> archived_at;
   std::optional<std::string> split_from;
   std::string created_at, updated_at;
+  // The name of what it refers to, when that lives in an area that exists.
+  std::optional<std::string> subject_name;
 };
 
 struct OccurrenceState {
@@ -40,6 +42,9 @@ ScheduleRecord schedule_from_row(const store::Row& row);
 
 // The schedule, or Problem not_found ("Schedule not found").
 ScheduleRecord load_schedule(store::AccountScope& scope, const std::string& id);
+
+// Field errors on `body` for subject ids that name nothing of the scope's account.
+void check_subjects(store::AccountScope& scope, const ScheduleFields& fields, http::JsonBody& body);
 
 void insert_schedule(store::AccountScope& scope, const std::string& id, const ScheduleFields& fields,
                      const std::optional<std::string>& split_from);

@@ -82,6 +82,7 @@ Response get_schedule(Request& request, store::AccountScope& scope) {
 Response create_schedule(Request& request, store::AccountScope& scope) {
   http::JsonBody body(request);
   auto fields = read_schedule_fields(body);
+  check_subjects(scope, fields, body);
   body.finish();
   const auto id = store::new_uuid();
   insert_schedule(scope, id, fields, std::nullopt);
@@ -102,6 +103,7 @@ Response update_schedule(Request& request, store::AccountScope& scope) {
                {{"id", id}, {"now", store::now_text()}});
   } else {
     auto fields = read_schedule_fields(body);
+    check_subjects(scope, fields, body);
     body.finish();
     replace_schedule_fields(scope, id, fields);
   }
@@ -132,6 +134,7 @@ Response split_schedule(Request& request, store::AccountScope& scope) {
   auto fields = read_schedule_fields(body, from);
   if (from && fields.rule.starts_on < *from)
     body.fail("startsOn", "invalid", "The changes start on or after the date they apply from.");
+  check_subjects(scope, fields, body);
   body.finish();
   const auto time = time::AccountCalendar::of_account(scope);
   if (old.fields.rule.freq == Freq::once)

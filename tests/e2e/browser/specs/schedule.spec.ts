@@ -63,3 +63,24 @@ test('an interval past the limit is refused on the form', async ({ page, signIn 
   await page.getByRole('button', { name: 'Create task' }).click();
   await expect(page).toHaveURL(/\/schedule$/);
 });
+
+test('a metric schedule is named after the chosen metric', async ({ page, signIn }) => {
+  await signIn(page);
+  const made = await page.evaluate(async () => {
+    const units = await (await fetch('/api/units?limit=100')).json();
+    const unitId = units.items.find((u: { code: string }) => u.code === 'kilograms').id;
+    const answer = await fetch('/api/metrics', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ name: 'Weight', unitId }) });
+    return answer.status;
+  });
+  expect(made).toBe(201);
+  await page.goto('/schedule/create');
+  await page.getByLabel('Metric').selectOption({ label: 'Weight' });
+  await page.getByLabel('Repeats').selectOption('day');
+  await page.getByLabel('Starts').fill('2030-02-04');
+  await page.getByRole('button', { name: 'Create schedule' }).click();
+  await expect(page).toHaveURL(/\/schedule$/);
+  await page.goto('/schedule?view=day&date=2030-02-04');
+  await page.getByRole('button', { name: /Log Weight/ }).click();
+  await expect(page.getByRole('dialog').getByText('Record a metric: Weight, any time that day')).toBeVisible();
+  await expect(page.getByRole('dialog').getByRole('link', { name: 'Record a metric' })).toHaveAttribute('href', /\/metrics\/[0-9a-f-]+\/log\?date=2030-02-04/);
+});

@@ -1,5 +1,5 @@
 import { createForm, type FormErrors, getValue, getValues, setValue } from '@modular-forms/solid';
-import { useNavigate } from '@solidjs/router';
+import { createAsync, useNavigate } from '@solidjs/router';
 import { For, Show } from 'solid-js';
 import { showFormErrors } from '../lib/core/data/form-errors';
 import { Field, FieldGrid, FormSection } from '../ui/form/Field';
@@ -12,6 +12,8 @@ import {
 import { KIND_LABELS, KINDS } from './schedule-kinds';
 import { createSchedule, type Schedule, splitSchedule, updateSchedule } from './schedule-requests';
 import { shortDateText } from './day-texts';
+import { readWholeList } from '../lib/core/api/whole-list';
+import { metricList } from '../metrics/metric-requests';
 
 const FIELD_NAMES = ['name', 'kind', 'metricId', 'projectId', 'planId', 'tagId', 'noteFolderId', 'recipeId', 'mealId', 'servings', 'freq',
   'interval', 'byWeekday', 'byMonthday', 'timeOfDay', 'startsOn', 'endsOn'] as const;
@@ -44,6 +46,11 @@ export function ScheduleFormPage(props: { mode: ScheduleFormMode; initial: Sched
     validate: (values) => scheduleProblems(values as ScheduleFormValues) as FormErrors<ScheduleFormValues>,
   });
   const value = (name: keyof ScheduleFormValues) => getValue(form, name) ?? '';
+  const metrics = createAsync(() =>
+    value('kind') === 'metric'
+      ? readWholeList((page) => metricList({}, page.cursor) as Promise<{ items: { id: string; name: string }[]; nextCursor: string | null }>)
+      : Promise.resolve(undefined));
+  const names = () => ({ metric: metrics()?.find((m) => m.id === value('metricId'))?.name });
   const values = () => ({ ...props.initial, ...getValues(form) }) as ScheduleFormValues;
   const isTask = () => value('kind') === 'task';
   const once = () => value('freq') === 'once';
@@ -70,7 +77,7 @@ export function ScheduleFormPage(props: { mode: ScheduleFormMode; initial: Sched
   };
 
   const submit = async (v: ScheduleFormValues) => {
-    const body = scheduleBody({ ...props.initial, ...v });
+    const body = scheduleBody({ ...props.initial, ...v }, names());
     try {
       if (props.mode.kind === 'create') await createSchedule(withoutNulls(body));
       else if (props.mode.kind === 'edit') await updateSchedule(props.mode.schedule.id, body);
@@ -111,7 +118,21 @@ export function ScheduleFormPage(props: { mode: ScheduleFormMode; initial: Sched
           </FormField>
           {textField('name', 'Name', { required: isTask() })}
         </FieldGrid>
-        <For each={SUBJECTS}>
+        <Show when={value('kind') === 'metric'}>
+          <FormField name="metricId">
+            {(field, fieldProps) => (
+              <Field label="Metric" required error={field.error}>
+                {(control) => (
+                  <select {...fieldProps} {...control} class="input" value={field.value ?? ''}>
+                    <option value="">Choose a metric</option>
+                    <For each={metrics() ?? []}>{(metric) => <option value={metric.id}>{metric.name}</option>}</For>
+                  </select>
+                )}
+              </Field>
+            )}
+          </FormField>
+        </Show>
+        <For each={SUBJECTS.filter((subject) => subject.kind !== 'metric')}>
           {(subject) => (
             <Show when={value('kind') === subject.kind}>
               {textField(subject.field, subject.label, { required: subject.required, description: 'Opened from its own page, it is filled in; or paste its id.' })}

@@ -39,6 +39,7 @@ describe('schedule form', () => {
       timeOfDay: '07:30:00', endsOn: '' }));
     expect(body).toMatchObject({ name: 'Log a metric', metricId: 'm', projectId: null, byMonthday: [3, 15, -1], byWeekday: [], timeOfDay: '07:30',
       endsOn: null, servings: null });
+    expect(scheduleBody(values({ kind: 'metric', metricId: 'm' }), { metric: 'Weight' }).name).toBe('Log Weight');
     const once = scheduleBody(values({ kind: 'cook', recipeId: 'r', servings: '2', freq: 'once', interval: '4', endsOn: '2026-05-01' }));
     expect(once).toMatchObject({ name: 'Cook a recipe', interval: 1, endsOn: null, servings: 2, recipeId: 'r' });
     expect(Object.keys(withoutNulls(once))).not.toContain('endsOn');

@@ -89,21 +89,24 @@ export function scheduleProblems(v: ScheduleFormValues): Partial<Record<keyof Sc
   return problems;
 }
 
-function defaultName(kind: ScheduleKind): string {
-  if (kind === 'metric') return 'Log a metric';
+/** Names of the chosen subjects, for the default name. */
+export type SubjectNames = { metric?: string };
+
+function defaultName(kind: ScheduleKind, names: SubjectNames): string {
+  if (kind === 'metric') return `Log ${names.metric ?? 'a metric'}`;
   if (kind === 'project') return 'Work on a project';
   return KIND_LABELS[kind];
 }
 
 /** The body to send: each subject id only for its kind, the rule's lists sorted and unique. */
-export function scheduleBody(v: ScheduleFormValues): ScheduleFields {
+export function scheduleBody(v: ScheduleFormValues, names: SubjectNames = {}): ScheduleFields {
   const kind = v.kind as ScheduleKind;
   const freq = v.freq as Freq;
   const pick = (field: (typeof SUBJECT_FIELDS)[number]) => (v[field] ? v[field] : null);
   const monthdays = numbersOf(v.byMonthday);
   const positive = [...new Set(monthdays.filter((d) => d > 0))].sort((a, b) => a - b);
   return {
-    name: v.name.trim() || defaultName(kind),
+    name: v.name.trim() || defaultName(kind, names),
     kind,
     metricId: kind === 'metric' ? pick('metricId') : null,
     projectId: kind === 'project' ? pick('projectId') : null,
