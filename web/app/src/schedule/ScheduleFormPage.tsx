@@ -5,7 +5,7 @@ import { showFormErrors } from '../lib/core/data/form-errors';
 import { Field, FieldGrid, FormSection } from '../ui/form/Field';
 import { FormPage } from '../ui/form/FormPage';
 import { nextDates } from './recurrence';
-import { ruleSummary, shortDayText } from './rule-summary';
+import { ruleSummary } from './rule-summary';
 import {
   numbersOf, previewRule, scheduleBody, scheduleProblems, type ScheduleFormValues, withoutNulls,
 } from './schedule-form';
@@ -58,7 +58,7 @@ export function ScheduleFormPage(props: { mode: ScheduleFormMode; initial: Sched
 
   const title = () => {
     if (props.mode.kind === 'edit') return `Edit ${props.mode.schedule.name}`;
-    if (props.mode.kind === 'split') return `Change ${props.mode.schedule.name} from ${shortDayText(props.mode.from)}`;
+    if (props.mode.kind === 'split') return `Change ${props.mode.schedule.name} from ${shortDateText(props.mode.from)}`;
     return isTask() ? 'New task' : 'New schedule';
   };
   const description = () => {
