@@ -84,3 +84,23 @@ test('a metric schedule is named after the chosen metric', async ({ page, signIn
   await expect(page.getByRole('dialog').getByText('Record a metric: Weight, any time that day')).toBeVisible();
   await expect(page.getByRole('dialog').getByRole('link', { name: 'Record a metric' })).toHaveAttribute('href', /\/metrics\/[0-9a-f-]+\/log\?date=2030-02-04/);
 });
+
+test('two plans that overlap get a way out, and taking it clears the clash', async ({ page, signIn }) => {
+  await signIn(page);
+  const statuses = await page.evaluate(async () => {
+    const post = (name: string, timeOfDay: string) => fetch('/api/schedules', {
+      method: 'POST', headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({ kind: 'workout', name, freq: 'once', timeOfDay, startsOn: '2030-03-06' }),
+    }).then((r) => r.status);
+    return [await post('Swim', '09:00'), await post('Climb', '09:30')];
+  });
+  expect(statuses).toEqual([201, 201]);
+  await page.goto('/schedule?view=day&date=2030-03-06');
+  const guidance = page.getByRole('region', { name: 'Guidance' });
+  await expect(guidance.getByText('Plans overlap 9:00 AM – 10:30 AM')).toBeVisible();
+  await expect(guidance.getByText('Swim and Climb overlap 9:00 AM – 10:30 AM.')).toBeVisible();
+  await expect(guidance.getByText('Move to 10:00 AM – 11:00 AM')).toBeVisible();
+  await guidance.getByRole('button', { name: 'Move it' }).click();
+  await expect(guidance.getByText('Nothing clashes on this day. When two things land at the same time, or a day fills up, it shows here with a way out.')).toBeVisible();
+  await expect(page.getByRole('button', { name: /10:00 AM – 11:00 AM\s*Climb/ })).toBeVisible();
+});
