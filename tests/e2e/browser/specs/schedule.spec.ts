@@ -13,6 +13,7 @@ test('a weekly task: one occurrence marked done, another moved', async ({ page, 
   await signIn(page);
   await page.goto('/schedule/create?kind=task');
   await expect(page.getByRole('heading', { name: 'New task' })).toBeVisible();
+  await expect(page.getByLabel('Kind')).toHaveValue('task');
   await page.getByLabel('Name').fill('Water the plants');
   await page.getByLabel('Repeats').selectOption('week');
   await pickWeekdays(page, ['Mon', 'Wed', 'Fri']);

@@ -110,7 +110,7 @@ export function ScheduleFormPage(props: { mode: ScheduleFormMode; initial: Sched
                 {(control) => (
                   <select {...fieldProps} {...control} class="input" value={field.value}
                     onChange={(event) => { setValue(form, 'kind', event.currentTarget.value); if (event.currentTarget.value === 'task' && props.mode.kind === 'create') setValue(form, 'freq', 'once'); }}>
-                    <For each={KINDS}>{(kind) => <option value={kind}>{KIND_LABELS[kind]}</option>}</For>
+                    <For each={KINDS}>{(kind) => <option value={kind} selected={field.value === kind}>{KIND_LABELS[kind]}</option>}</For>
                   </select>
                 )}
               </Field>
@@ -125,7 +125,7 @@ export function ScheduleFormPage(props: { mode: ScheduleFormMode; initial: Sched
                 {(control) => (
                   <select {...fieldProps} {...control} class="input" value={field.value ?? ''}>
                     <option value="">Choose a metric</option>
-                    <For each={metrics() ?? []}>{(metric) => <option value={metric.id}>{metric.name}</option>}</For>
+                    <For each={metrics() ?? []}>{(metric) => <option value={metric.id} selected={field.value === metric.id}>{metric.name}</option>}</For>
                   </select>
                 )}
               </Field>
