@@ -134,7 +134,7 @@ function SettingsForm(props: { metric: Metric }) {
               <Field label="Display unit" error={field.error}>
                 {(control) => (
                   <select {...fieldProps} {...control} class="input" value={field.value}>
-                    <For each={units() ?? [metric.unit]}>{(unit) => <option value={unit.id}>{unitDisplayName(unit)}</option>}</For>
+                    <For each={units() ?? [metric.unit]}>{(unit) => <option value={unit.id} selected={unit.id === field.value}>{unitDisplayName(unit)}</option>}</For>
                   </select>
                 )}
               </Field>
