@@ -1,13 +1,13 @@
 // Occurrences: a date range of them, today's (with tasks still waiting from
 // earlier days), and per occurrence done, skipped and moved, each named by its
 // schedule and the date the rule gave it.
+#include <algorithm>
+
 #include "app/area_routes.hpp"
 #include "schedule/occurrences.hpp"
 #include "schedule/schedule_routes.hpp"
 #include "store/timestamp.hpp"
 #include "store/uuid.hpp"
-
-#include <algorithm>
 
 namespace morvantile::schedule {
 
@@ -17,8 +17,8 @@ using http::Problem;
 using http::Request;
 using http::Response;
 using Day = std::chrono::sys_days;
-using time::format_date;
 using nlohmann::json;
+using time::format_date;
 
 Day query_date(const Request& request, const char* name) {
   auto text = request.query_param(name);
@@ -74,16 +74,18 @@ void ensure_row(store::AccountScope& scope, const Target& target) {
   if (!scope.query_one("SELECT original_date FROM schedule_occurrences WHERE account_id = :account AND "
                        "schedule_id = :id AND original_date = :original",
                        {{"id", target.schedule_id}, {"original", original}}))
-    scope.exec("INSERT INTO schedule_occurrences (schedule_id, account_id, original_date) VALUES (:id, :account, "
-               ":original)",
-               {{"id", target.schedule_id}, {"original", original}});
+    scope.exec(
+        "INSERT INTO schedule_occurrences (schedule_id, account_id, original_date) VALUES (:id, :account, "
+        ":original)",
+        {{"id", target.schedule_id}, {"original", original}});
 }
 
 // A row that says nothing any more goes.
 void tidy(store::AccountScope& scope, const Target& target) {
-  scope.exec("DELETE FROM schedule_occurrences WHERE account_id = :account AND schedule_id = :id AND "
-             "original_date = :original AND done_at IS NULL AND skipped_at IS NULL AND moved_date IS NULL",
-             {{"id", target.schedule_id}, {"original", format_date(target.original)}});
+  scope.exec(
+      "DELETE FROM schedule_occurrences WHERE account_id = :account AND schedule_id = :id AND "
+      "original_date = :original AND done_at IS NULL AND skipped_at IS NULL AND moved_date IS NULL",
+      {{"id", target.schedule_id}, {"original", format_date(target.original)}});
 }
 
 void set_state(store::AccountScope& scope, const Target& target, const std::string& assignments) {
@@ -127,6 +129,8 @@ Response unskip(Request& request, store::AccountScope& scope) {
 }
 
 Response move(Request& request, store::AccountScope& scope) {
+  // Another account's schedule is not found, whatever the body says.
+  auto target = occurrence_target(scope, request, request.path_param("originalDate"), "originalDate");
   http::JsonBody body(request);
   auto date_text = body.string("date", http::Presence::required);
   std::optional<Day> to;
@@ -136,19 +140,19 @@ Response move(Request& request, store::AccountScope& scope) {
   }
   auto time = read_time_of_day(body, "timeOfDay");
   body.finish();
-  auto target = occurrence_target(scope, request, request.path_param("originalDate"), "originalDate");
   auto record = load_schedule(scope, target.schedule_id);
   // Moving it onto its own day and time is putting it back.
   if (*to == target.original && time == record.fields.time_of_day) {
     set_state(scope, target, "moved_date = NULL, moved_time = NULL");
   } else {
     ensure_row(scope, target);
-    scope.exec("UPDATE schedule_occurrences SET moved_date = :moved_date, moved_time = :moved_time "
-               "WHERE account_id = :account AND schedule_id = :id AND original_date = :original",
-               {{"id", target.schedule_id},
-                {"original", format_date(target.original)},
-                {"moved_date", format_date(*to)},
-                {"moved_time", time}});
+    scope.exec(
+        "UPDATE schedule_occurrences SET moved_date = :moved_date, moved_time = :moved_time "
+        "WHERE account_id = :account AND schedule_id = :id AND original_date = :original",
+        {{"id", target.schedule_id},
+         {"original", format_date(target.original)},
+         {"moved_date", format_date(*to)},
+         {"moved_time", time}});
   }
   return Response::no_content();
 }
