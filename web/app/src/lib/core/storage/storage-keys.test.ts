@@ -6,6 +6,7 @@ describe("storage keys declared by each area", () => {
   it.each([
     [`${UNSAVED_PREFIX}1b4e28ba-2fa1-11d2-883f-0016d3cca427`, true],
     ["notes-layout", true],
+    ["calendar:hidden", true],
     [RETURN_TO_KEY, true],
     ["morvantile:diagrams:unsaved:x", true],
     ["theme", false],

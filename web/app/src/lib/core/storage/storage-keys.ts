@@ -37,7 +37,6 @@ const AREAS_TO_COME: AreaStorageKeys = {
     "morvantile:chat-drafts",
     "morvantile:timer",
     "morvantile:timer-alarm",
-    "calendar:hidden",
     "projects:collapsed-columns",
     "morvantile:diagrams:views",
   ],
