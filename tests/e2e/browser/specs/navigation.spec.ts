@@ -115,9 +115,9 @@ test('on a 390 px screen every app on the bottom bar is whole and named, and the
   }
   await more.click();
   const overflow = page.getByRole('menu', { name: 'More apps' });
-  const items = await overflow.getByRole('menuitem').allTextContents();
-  expect(shown.length + items.length).toBe(13);
-  expect(items).toContain('Goals');
+  // The menu loads on first use: wait for it before reading its items.
+  await expect(overflow.getByRole('menuitem')).toHaveCount(13 - shown.length);
+  expect(await overflow.getByRole('menuitem').allTextContents()).toContain('Goals');
   await overflow.getByRole('menuitem', { name: 'Goals' }).click();
   await expect(page).toHaveURL(/\/goals$/);
 });
