@@ -1,4 +1,4 @@
-#include "notes/note_text.hpp"
+#include "text/unicode_text.hpp"
 
 #include <clocale>
 #include <cwctype>
@@ -6,11 +6,8 @@
 
 #include <vector>
 
-namespace morvantile::notes {
+namespace morvantile::text {
 
-namespace {
-
-// Decodes UTF-8; a malformed byte stands for itself (JSON input is valid UTF-8).
 std::vector<char32_t> decode(const std::string& text) {
   std::vector<char32_t> out;
   out.reserve(text.size());
@@ -25,6 +22,8 @@ std::vector<char32_t> decode(const std::string& text) {
   }
   return out;
 }
+
+namespace {
 
 void encode(char32_t c, std::string& out) {
   if (c < 0x80) {
@@ -80,6 +79,21 @@ std::string trim_white_space(const std::string& text) {
   return out;
 }
 
+std::string collapse_white_space(const std::string& text) {
+  std::string out;
+  bool gap = false;
+  for (char32_t c : decode(text)) {
+    if (is_white_space(c)) {
+      gap = !out.empty();
+      continue;
+    }
+    if (gap) out += ' ';
+    gap = false;
+    encode(c, out);
+  }
+  return out;
+}
+
 std::string lower_case(const std::string& text) {
   std::string out;
   out.reserve(text.size());
@@ -96,4 +110,4 @@ std::string lower_case(const std::string& text) {
   return out;
 }
 
-}  // namespace morvantile::notes
+}  // namespace morvantile::text

@@ -1,0 +1,39 @@
+#include "flashcards/tag_names.hpp"
+
+#include "store/timestamp.hpp"
+#include "store/uuid.hpp"
+#include "text/unicode_text.hpp"
+
+namespace morvantile::flashcards {
+
+namespace {
+
+std::string tag_id_for(store::AccountScope& scope, const std::string& name) {
+  const auto key = text::lower_case(name);
+  const auto now = store::now_text();
+  // A tag made by a concurrent write in the meantime is found, not made twice.
+  scope.exec(
+      "INSERT INTO flashcard_tags (id, account_id, name, name_key, color, created_at, updated_at) "
+      "VALUES (:id, :account, :name, :key, NULL, :now, :now) ON CONFLICT (account_id, name_key) DO NOTHING",
+      {{"id", store::new_uuid()}, {"name", name}, {"key", key}, {"now", now}});
+  return scope.query_one("SELECT id FROM flashcard_tags WHERE account_id = :account AND name_key = :key", {{"key", key}})
+      ->text("id");
+}
+
+}  // namespace
+
+void set_card_tags(store::AccountScope& scope, const std::string& card_id, const std::vector<std::string>& names) {
+  scope.exec(
+      "DELETE FROM flashcard_tag_links WHERE card_id = :card AND card_id IN "
+      "(SELECT id FROM flashcards WHERE account_id = :account)",
+      {{"card", card_id}});
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const auto tag = tag_id_for(scope, names[i]);
+    scope.exec(
+        "INSERT INTO flashcard_tag_links (card_id, tag_id, position) SELECT :card, :tag, :position "
+        "WHERE EXISTS (SELECT 1 FROM flashcards WHERE account_id = :account AND id = :card)",
+        {{"card", card_id}, {"tag", tag}, {"position", static_cast<long long>(i)}});
+  }
+}
+
+}  // namespace morvantile::flashcards
