@@ -2,6 +2,7 @@
 // Small steps for the notes tests: create folders and notes through the API
 // and read answers, failing loudly when a step that must work does not.
 #include "browser_sign_in.hpp"
+#include "support/api_answers.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -12,9 +13,6 @@
 
 namespace morvantile::testing {
 
-// The answer's JSON; throws with the body when the status is not `expected`.
-nlohmann::json expect_status(const HttpResponse& response, long expected);
-
 nlohmann::json make_folder(HttpClient& client, const std::string& name,
                            const std::optional<std::string>& parent = std::nullopt);
 nlohmann::json make_note(HttpClient& client, const std::string& title,
@@ -22,12 +20,7 @@ nlohmann::json make_note(HttpClient& client, const std::string& title,
 // PATCH with the note's current version.
 HttpResponse save(HttpClient& client, const nlohmann::json& note, nlohmann::json fields);
 
-// The `field` of each field error, in order.
-std::vector<std::string> error_fields(const HttpResponse& response);
 // The labels (folder name or note title) of a listing page's items.
 std::vector<std::string> labels(const nlohmann::json& page);
-
-// Runs an account export and answers its ZIP's entries (name -> contents).
-std::map<std::string, std::string> exported(const TestServer& server, HttpClient& client);
 
 }  // namespace morvantile::testing

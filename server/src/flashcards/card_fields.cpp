@@ -175,9 +175,8 @@ CardInput read_card(http::JsonBody& body, const std::optional<std::string>& stor
     body.fail("type", "invalid", "One of true_false, multiple_choice, fill_blank, free_text or numeric.");
   else if (type && stored_type && *type != *stored_type)
     body.fail("type", "immutable", "Card type cannot change after creation.");
-  else if (type)
-    card.type = *type;
-  if (stored_type) card.type = *stored_type;
+  else
+    card.type = stored_type.value_or(type.value_or(""));
 
   if (auto front = body.string("front", http::Presence::required)) {
     card.front = text::trim_white_space(*front);

@@ -40,23 +40,24 @@ Verdict of(bool correct) { return correct ? Verdict::correct : Verdict::incorrec
 
 Verdict choices_verdict(const json& card, const json& response) {
   std::vector<std::string> correct;
-  for (const auto& choice : card["choices"])
-    if (choice.value("isCorrect", false)) correct.push_back(choice["id"].get<std::string>());
+  for (const auto& choice : card.value("choices", json::array()))
+    if (choice.value("isCorrect", false)) correct.push_back(choice.value("id", ""));
   std::sort(correct.begin(), correct.end());
   std::set<std::string> picked;
-  for (const auto& id : strings_of(response["choiceIds"])) picked.insert(id);
+  for (const auto& id : strings_of(response.value("choiceIds", json::array()))) picked.insert(id);
   return of(!correct.empty() && std::vector<std::string>(picked.begin(), picked.end()) == correct);
 }
 
 Verdict blanks_verdict(const json& card, const json& response) {
-  const auto values = strings_of(response["values"]);
+  const auto values = strings_of(response.value("values", json::array()));
   const int distance = allowed_distance(card);
-  std::vector<json> blanks(card["blanks"].begin(), card["blanks"].end());
+  const auto listed = card.value("blanks", json::array());
+  std::vector<json> blanks(listed.begin(), listed.end());
   std::stable_sort(blanks.begin(), blanks.end(),
-                   [](const json& a, const json& b) { return a["position"].get<long>() < b["position"].get<long>(); });
+                   [](const json& a, const json& b) { return a.value("position", 0L) < b.value("position", 0L); });
   for (std::size_t i = 0; i < blanks.size(); ++i) {
-    auto accepted = strings_of(blanks[i]["alternatives"]);
-    accepted.insert(accepted.begin(), blanks[i]["answer"].get<std::string>());
+    auto accepted = strings_of(blanks[i].value("alternatives", json::array()));
+    accepted.insert(accepted.begin(), blanks[i].value("answer", ""));
     if (!accepts(i < values.size() ? values[i] : std::string(), accepted, distance)) return Verdict::incorrect;
   }
   return Verdict::correct;
@@ -93,19 +94,21 @@ bool accepts(const std::string& typed, const std::vector<std::string>& accepted,
 }
 
 Verdict verdict_of(const json& card, const json& response) {
-  const auto type = card["type"].get<std::string>();
+  const auto type = card.value("type", "");
   const auto kind = response.value("kind", "");
-  if (type == "true_false" && kind == "bool" && card["boolAnswer"].is_boolean())
-    return of(response["value"].get<bool>() == card["boolAnswer"].get<bool>());
+  const auto answer = [&](const char* member) { return card.value(member, json()); };
+  const auto value = response.value("value", json());
+  if (type == "true_false" && kind == "bool" && answer("boolAnswer").is_boolean())
+    return of(value.get<bool>() == answer("boolAnswer").get<bool>());
   if (type == "multiple_choice" && kind == "choices") return choices_verdict(card, response);
   if (type == "fill_blank" && kind == "blanks") return blanks_verdict(card, response);
   if (type == "free_text" && kind == "text") {
-    const auto accepted = strings_of(card["freeTextAnswers"]);
+    const auto accepted = strings_of(answer("freeTextAnswers"));
     if (accepted.empty()) return Verdict::self_graded;
-    return of(accepts(response["value"].get<std::string>(), accepted, allowed_distance(card)));
+    return of(accepts(value.get<std::string>(), accepted, allowed_distance(card)));
   }
-  if (type == "numeric" && kind == "number" && card["numericAnswer"].is_number())
-    return of(within_tolerance(response["value"].get<double>(), card["numericAnswer"].get<double>(),
+  if (type == "numeric" && kind == "number" && answer("numericAnswer").is_number())
+    return of(within_tolerance(value.get<double>(), answer("numericAnswer").get<double>(),
                                card.value("numericTolerance", 0.0)));
   return Verdict::self_graded;
 }
