@@ -89,7 +89,7 @@ TEST(FlashcardsCards, BadPayloadsNameTheirFields) {
       {with(number_card(), {{"numericTolerance", 0}}), {}},
       {with(choice_card(), {{"choices", {{{"text", "only"}, {"isCorrect", true}}}}}), {"choices"}},
       {with(choice_card(), {{"choices", {{{"text", "a"}}, {{"text", "b"}}}}}), {"choices"}},
-      {with(choice_card(), {{"choices", {{{"text", "a"}, {"isCorrect", true}}, {{"text", " "}}}}}), {"choices.1.text"}},
+      {with(choice_card(), {{"choices", {{{"text", "a"}, {"isCorrect", true}}, {{"text", " "}}}}}), {"choices/1/text"}},
       {with(choice_card(), {{"choices", json::array({json({{"text", "a"}, {"isCorrect", true}}), json({{"text", "b"}}),
                                                      json({{"text", "c"}}), json({{"text", "d"}}), json({{"text", "e"}}),
                                                      json({{"text", "f"}}), json({{"text", "g"}}), json({{"text", "h"}}),
@@ -99,14 +99,14 @@ TEST(FlashcardsCards, BadPayloadsNameTheirFields) {
       {with(blank_card(), {{"front", "No blank at all."}}), {"front"}},
       {with(blank_card(), {{"front", "__ and __ and ____"}}), {}},
       {with(blank_card(), {{"blanks", json::array()}}), {"blanks"}},
-      {with(blank_card(), {{"blanks", {{{"answer", std::string(501, 'a')}}, {{"answer", "b"}}}}}), {"blanks.0.answer"}},
+      {with(blank_card(), {{"blanks", {{{"answer", std::string(501, 'a')}}, {{"answer", "b"}}}}}), {"blanks/0/answer"}},
       {with(blank_card(), {{"blanks", {{{"answer", std::string(500, 'a')}}, {{"answer", "b"}}}}}), {}},
       {with(blank_card(), {{"fuzzyDistance", 6}}), {"fuzzyDistance"}},
       {with(blank_card(), {{"fuzzyDistance", 0}}), {"fuzzyDistance"}},
-      {with(text_card(), {{"freeTextAnswers", json::array({"a", "", "c"})}}), {"freeTextAnswers.1"}},
+      {with(text_card(), {{"freeTextAnswers", json::array({"a", "", "c"})}}), {"freeTextAnswers/1"}},
       {with(text_card(), {{"tags", {std::string(50, 't')}}}), {}},
-      {with(text_card(), {{"tags", {std::string(51, 't')}}}), {"tags.0"}},
-      {with(text_card(), {{"tags", {"  "}}}), {"tags.0"}},
+      {with(text_card(), {{"tags", {std::string(51, 't')}}}), {"tags/0"}},
+      {with(text_card(), {{"tags", {"  "}}}), {"tags/0"}},
   };
   for (const auto& c : cases) {
     auto answer = ann->post("/api/cards", c.payload);

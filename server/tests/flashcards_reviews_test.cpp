@@ -189,12 +189,12 @@ TEST(FlashcardsReviews, BadRatingsNameTheirFields) {
       {{{"durationMs", nullptr}}, {}},
       {{{"mode", "cram"}}, {"mode"}},
       {{{"attemptId", "attempt-1"}}, {"attemptId"}},
-      {{{"response", {{"kind", "essay"}}}}, {"response.kind"}},
-      {{{"response", {{"kind", "text"}, {"value", std::string(1001, 'a')}}}}, {"response.value"}},
+      {{{"response", {{"kind", "essay"}}}}, {"response/kind"}},
+      {{{"response", {{"kind", "text"}, {"value", std::string(1001, 'a')}}}}, {"response/value"}},
       {{{"response", {{"kind", "text"}, {"value", std::string(1000, 'a')}}}}, {}},
-      {{{"response", {{"kind", "blanks"}, {"values", {std::string(1001, 'a')}}}}}, {"response.values"}},
-      {{{"response", {{"kind", "number"}, {"value", "12"}}}}, {"response.value"}},
-      {{{"response", {{"kind", "bool"}}}}, {"response.value"}},
+      {{{"response", {{"kind", "blanks"}, {"values", {std::string(1001, 'a')}}}}}, {"response/values"}},
+      {{{"response", {{"kind", "number"}, {"value", "12"}}}}, {"response/value"}},
+      {{{"response", {{"kind", "bool"}}}}, {"response/value"}},
       {{{"response", {{"kind", "self"}}}}, {}},
   };
   for (const auto& c : cases) {

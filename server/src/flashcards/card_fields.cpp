@@ -62,7 +62,7 @@ std::vector<std::string> answer_list(http::JsonBody& body, const std::string& fi
     return out;
   }
   for (std::size_t i = 0; i < list.size(); ++i)
-    if (auto text = answer_text(body, field + "." + std::to_string(i), list[i])) out.push_back(*text);
+    if (auto text = answer_text(body, field + "/" + std::to_string(i), list[i])) out.push_back(*text);
   return out;
 }
 
@@ -78,14 +78,14 @@ std::vector<Choice> read_choices(http::JsonBody& body) {
   bool any_correct = false;
   for (std::size_t i = 0; i < list->size(); ++i) {
     const auto& item = (*list)[i];
-    const auto field = "choices." + std::to_string(i);
+    const auto field = "choices/" + std::to_string(i);
     if (!item.is_object()) {
       body.fail(field, "invalid_type", "Expected an object.");
       continue;
     }
-    auto text = answer_text(body, field + ".text", item.value("text", json()));
+    auto text = answer_text(body, field + "/text", item.value("text", json()));
     const auto correct = item.value("isCorrect", json(false));
-    if (!correct.is_boolean()) body.fail(field + ".isCorrect", "invalid_type", "Expected a boolean.");
+    if (!correct.is_boolean()) body.fail(field + "/isCorrect", "invalid_type", "Expected a boolean.");
     if (text && correct.is_boolean()) choices.push_back({*text, correct.get<bool>()});
     any_correct = any_correct || (correct.is_boolean() && correct.get<bool>());
   }
@@ -104,13 +104,13 @@ std::vector<Blank> read_blanks(http::JsonBody& body, const std::string& front) {
   }
   for (std::size_t i = 0; i < list->size(); ++i) {
     const auto& item = (*list)[i];
-    const auto field = "blanks." + std::to_string(i);
+    const auto field = "blanks/" + std::to_string(i);
     if (!item.is_object()) {
       body.fail(field, "invalid_type", "Expected an object.");
       continue;
     }
-    auto answer = answer_text(body, field + ".answer", item.value("answer", json()));
-    auto alternatives = answer_list(body, field + ".alternatives", item.value("alternatives", json::array()), 19);
+    auto answer = answer_text(body, field + "/answer", item.value("answer", json()));
+    auto alternatives = answer_list(body, field + "/alternatives", item.value("alternatives", json::array()), 19);
     if (answer) blanks.push_back({*answer, std::move(alternatives)});
   }
   const auto slots = blank_count(front);
@@ -190,7 +190,7 @@ CardInput read_card(http::JsonBody& body, const std::optional<std::string>& stor
   if (auto tags = body.array("tags")) {
     std::set<std::string> seen;
     for (std::size_t i = 0; i < tags->size(); ++i) {
-      const auto field = "tags." + std::to_string(i);
+      const auto field = "tags/" + std::to_string(i);
       if (!(*tags)[i].is_string()) {
         body.fail(field, "invalid_type", "Expected a string.");
         continue;

@@ -75,7 +75,7 @@ json read_response(http::JsonBody& body) {
   const auto kind = response->value("kind", json());
   const auto& value = response->contains("value") ? (*response)["value"] : json();
   auto fail = [&](const std::string& field, const std::string& message) {
-    body.fail("response." + field, "invalid", message);
+    body.fail("response/" + field, "invalid", message);
     return json();
   };
   auto string_list = [&](const char* member, std::size_t max_length) -> bool {

@@ -1,0 +1,133 @@
+import { expect, test } from '../support/fixtures';
+import type { Page } from '@playwright/test';
+
+async function newCard(page: Page, type: string, front: string, answer: (page: Page) => Promise<void>) {
+  await page.goto('/flashcards/create');
+  await expect(page.getByRole('heading', { name: 'New card' })).toBeVisible();
+  await page.getByLabel('Type').selectOption({ label: type });
+  await page.getByLabel('Front').fill(front);
+  await answer(page);
+  await page.getByRole('button', { name: 'Create card' }).click();
+  await expect(page).toHaveURL(/\/flashcards\/database$/);
+  await expect(page.getByRole('link', { name: new RegExp(front.replace(/[?+_]/g, '.')) })).toBeVisible();
+}
+
+async function pressOn(page: Page, name: string) {
+  await page.getByRole('button', { name, exact: true }).focus();
+  await page.keyboard.press('Enter');
+}
+
+async function rateGood(page: Page, verdict: string, next: string) {
+  await expect(page.locator('.review-verdict')).toHaveText(verdict);
+  await page.keyboard.press('3');
+  await expect(page.getByText(next, { exact: true })).toBeVisible();
+}
+
+test('cards of every type are made, reviewed with the keyboard, and the statistics follow', async ({ page, signIn }) => {
+  await signIn(page);
+  await page.goto('/flashcards');
+  await expect(page.getByRole('link', { name: /Required 0 due · 0 new/ })).toBeVisible();
+
+  await newCard(page, 'True/False', 'The sun is a star.', async () => {});
+  await newCard(page, 'Choice', 'Which are prime?', async (p) => {
+    await p.getByLabel('Choice text').nth(0).fill('2');
+    await p.getByLabel('Choice text').nth(1).fill('4');
+    await p.getByRole('button', { name: 'Add choice' }).click();
+    await p.getByLabel('Choice text').nth(2).fill('5');
+    await p.getByLabel('Correct answer').nth(2).check();
+  });
+  await newCard(page, 'Blank', '__ is the capital of France.', async (p) => {
+    await p.getByPlaceholder('Blank 1 answer').fill('Paris');
+  });
+  await newCard(page, 'Text', 'Powerhouse of the cell?', async (p) => {
+    await p.getByLabel('Accepted answers').fill('mitochondria');
+  });
+  await newCard(page, 'Number', 'What is 2 + 2?', async (p) => {
+    await p.getByLabel('Answer', { exact: true }).fill('4');
+  });
+
+  await page.goto('/flashcards');
+  await expect(page.getByRole('link', { name: /Required 0 due · 5 new/ })).toBeVisible();
+  await page.getByRole('link', { name: 'Study' }).click();
+  await expect(page.getByText('1 / 5')).toBeVisible();
+
+  await pressOn(page, 'True');
+  await rateGood(page, 'Correct', '2 / 5');
+
+  for (const text of ['2', '5']) {
+    await page.getByRole('checkbox', { name: text }).focus();
+    await page.keyboard.press('Space');
+  }
+  await pressOn(page, 'Check answer');
+  await rateGood(page, 'Correct', '3 / 5');
+
+  await expect(page.getByLabel('Blank 1')).toBeFocused();
+  await page.keyboard.type('paris');
+  await page.keyboard.press('Enter');
+  await rateGood(page, 'Correct', '4 / 5');
+
+  await expect(page.getByLabel('Type your answer')).toBeFocused();
+  await page.keyboard.type('Mitochondria');
+  await pressOn(page, 'Check answer');
+  await rateGood(page, 'Correct', '5 / 5');
+
+  await expect(page.getByLabel('Your answer')).toBeFocused();
+  await page.keyboard.type('5');
+  await page.keyboard.press('Enter');
+  await expect(page.locator('.review-verdict')).toHaveText('Incorrect');
+  await expect(page.getByRole('button', { name: 'Again' })).toHaveClass(/btn-primary/);
+  await page.keyboard.press('1');
+
+  await expect(page.getByRole('heading', { name: 'Session complete' })).toBeVisible();
+  await expect(page.getByText('80%')).toBeVisible();
+  const figures = page.locator('.review-summary .figure-tile');
+  await expect(figures.filter({ hasText: 'Reviewed' })).toContainText('5');
+  await expect(figures.filter({ hasText: 'Correct' })).toContainText('4');
+
+  await page.getByRole('link', { name: 'Done' }).click();
+  await expect(page).toHaveURL(/\/flashcards$/);
+  await expect(page.getByRole('link', { name: /Required 0 due · 0 new/ })).toBeVisible();
+  const tiles = page.locator('.figure-tile');
+  await expect(tiles.filter({ hasText: 'reviews today' })).toContainText('5');
+  await expect(tiles.filter({ hasText: 'accuracy, 30 days' })).toContainText('80%');
+
+  await page.goto('/flashcards/review');
+  await expect(page.getByText('Nothing due right now')).toBeVisible();
+  await page.keyboard.press('Escape');
+  await expect(page).toHaveURL(/\/flashcards$/);
+});
+
+test('a failed rating keeps the card on screen and sends the same attempt id again', async ({ page, signIn }) => {
+  await signIn(page);
+  const created = await page.evaluate(async () => {
+    const response = await fetch('/api/cards', {
+      method: 'POST', headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({ type: 'true_false', front: 'Water boils at 100 °C at sea level.', boolAnswer: true }),
+    });
+    return response.status;
+  });
+  expect(created).toBe(201);
+  const attempts: string[] = [];
+  let failNext = true;
+  await page.route('**/api/cards/*/reviews', async (route) => {
+    attempts.push(JSON.parse(route.request().postData() ?? '{}').attemptId);
+    if (failNext) {
+      failNext = false;
+      await route.fulfill({ status: 503, contentType: 'application/problem+json',
+        body: JSON.stringify({ type: 'about:blank', title: 'Unavailable', status: 503, code: 'unavailable', detail: 'The service is resting.', traceId: '0'.repeat(32) }) });
+    } else {
+      await route.continue();
+    }
+  });
+  await page.goto('/flashcards/review');
+  await pressOn(page, 'False');
+  await expect(page.locator('.review-verdict')).toHaveText('Incorrect');
+  await page.keyboard.press('2');
+  await expect(page.getByRole('alert').filter({ hasText: 'The service is resting.' })).toBeVisible();
+  await expect(page.getByText('1 / 1')).toBeVisible();
+  await page.getByRole('button', { name: 'Hard' }).click();
+  await expect(page.getByRole('heading', { name: 'Session complete' })).toBeVisible();
+  expect(attempts).toHaveLength(2);
+  expect(attempts[1]).toBe(attempts[0]);
+  await expect(page.locator('.review-summary .figure-tile').filter({ hasText: 'Reviewed' })).toContainText('1');
+});
