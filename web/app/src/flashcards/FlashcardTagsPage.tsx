@@ -58,25 +58,31 @@ function NewTag() {
 function TagRow(props: { tag: FlashcardTag }) {
   const [editing, setEditing] = createSignal(false);
   const [draft, setDraft] = createSignal('');
+  // The row shows a new name or colour at once; a failure puts the stored one back.
+  const [shownName, setShownName] = createSignal<string | undefined>(undefined);
   const [shownColour, setShownColour] = createSignal<string | null | undefined>(undefined);
+  const name = () => shownName() ?? props.tag.name;
   const work = createOneActionAtATime();
   const colour = () => (shownColour() === undefined ? props.tag.color : shownColour()!);
   const saveName = () => {
     const name = draft().trim();
     if (!name || name === props.tag.name) return setEditing(false);
+    setShownName(name);
+    setEditing(false);
     return work.run(async () => {
-      await updateTag(props.tag.id, { name });
-      setEditing(false);
+      await updateTag(props.tag.id, { name }).catch((error: unknown) => {
+        setShownName(undefined);
+        throw error;
+      });
     });
   };
   const recolour = (next: string | null) =>
     work.run(async () => {
       setShownColour(next);
-      try {
-        await updateTag(props.tag.id, { color: next });
-      } finally {
+      await updateTag(props.tag.id, { color: next }).catch((error: unknown) => {
         setShownColour(undefined);
-      }
+        throw error;
+      });
     });
   const remove = () =>
     work.run(async () => {
@@ -88,7 +94,7 @@ function TagRow(props: { tag: FlashcardTag }) {
     <li class="flashcard-tag-row">
       <span class="row-wrap">
         <ColourPicker label={`Color for ${props.tag.name}`} value={colour()} disabled={work.busy()} onChange={(next) => void recolour(next)} />
-        <Show when={editing()} fallback={<strong>{props.tag.name}</strong>}>
+        <Show when={editing()} fallback={<strong>{name()}</strong>}>
           <form class="row-wrap" onSubmit={(event) => { event.preventDefault(); void saveName(); }}>
             <input class="input" style={{ width: 'auto' }} aria-label="Tag name" maxLength={50} value={draft()}
               ref={(element) => requestAnimationFrame(() => { element.focus(); element.select(); })}
