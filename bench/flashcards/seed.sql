@@ -22,13 +22,21 @@ SELECT printf('%08d-0000-4000-8000-000000000000', i), :account, 'free_text', 'Qu
   CASE WHEN i % 10 = 0 THEN NULL ELSE strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-3 days') END,
   CASE WHEN i % 10 = 0 THEN 0 ELSE 10 END, CASE WHEN i % 10 = 0 THEN 0 ELSE 10 END, CASE WHEN i % 10 = 0 THEN 0 ELSE 8 END
 FROM n;
-INSERT INTO flashcard_tag_links (card_id, tag_id, position)
-WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99999)
-SELECT printf('%08d-0000-4000-8000-000000000000', i), printf('00000000-0000-4000-8000-%012d', i % 20), 0 FROM n;
+INSERT INTO flashcard_tag_links (card_id, tag_id, position, archived, due_at)
+SELECT id, printf('00000000-0000-4000-8000-%012d', CAST(substr(id, 1, 8) AS INTEGER) % 20), 0, archived_at IS NOT NULL, due_at
+FROM flashcards WHERE account_id = :account;
+-- The counts the server keeps as cards and reviews change.
+UPDATE flashcard_tags SET active_cards = (SELECT COUNT(*) FROM flashcard_tag_links l WHERE l.tag_id = flashcard_tags.id
+  AND l.archived = FALSE) WHERE account_id = :account;
+INSERT INTO flashcard_card_counts (account_id, type, archived, cards)
+SELECT account_id, type, archived_at IS NOT NULL, COUNT(*) FROM flashcards WHERE account_id = :account GROUP BY 1, 2, 3;
 INSERT INTO flashcard_reviews (id, account_id, card_id, attempt_id, mode, rating, correct, duration_ms, response, reviewed_at)
 WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999999)
 SELECT printf('%08d-1111-4000-8000-000000000000', i), :account, printf('%08d-0000-4000-8000-000000000000', i % 100000),
   printf('%08d-2222-4000-8000-000000000000', i), CASE WHEN i % 20 = 0 THEN 'grind' ELSE 'scheduled' END, 1 + i % 4, i % 5 <> 0,
   2000 + i % 9000, '{"kind":"self"}', strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-' || (i % 525600) || ' minutes')
 FROM n;
+INSERT INTO flashcard_review_counts (account_id, slot, mode, reviews, correct)
+SELECT account_id, substr(reviewed_at, 1, 14) || printf('%02d', CAST(substr(reviewed_at, 15, 2) AS INTEGER) / 15 * 15) || ':00.000Z',
+  mode, COUNT(*), SUM(correct) FROM flashcard_reviews WHERE account_id = :account GROUP BY 1, 2, 3;
 COMMIT;

@@ -2,6 +2,7 @@
 // own days (a review just before and one just after a local midnight land on
 // different days, and which days depends on the time zone), and tags.
 #include "calendar/local_days.hpp"
+#include "flashcards/study_counts.hpp"
 #include "flashcards_fixture.hpp"
 #include "store/store.hpp"
 #include "store/uuid.hpp"
@@ -15,7 +16,7 @@ using nlohmann::json;
 
 std::string id_of(const json& entity) { return entity["id"]; }
 
-// Reviews stamped at chosen instants, written as the API would write them.
+// Reviews stamped at chosen instants, written and counted as the API would.
 void insert_review(const TestServer& server, const std::string& account, const std::string& card, store::Instant at,
                    bool correct, const std::string& mode = "scheduled") {
   auto store = store::Store::open(server.database_url(), 1);
@@ -25,6 +26,8 @@ void insert_review(const TestServer& server, const std::string& account, const s
         "reviewed_at) VALUES (:id, :account, :card, :attempt, :mode, 3, :correct, NULL, '{}', :at)",
         {{"id", store::new_uuid()}, {"account", account}, {"card", card}, {"attempt", store::new_uuid()}, {"mode", mode},
          {"correct", correct}, {"at", store::format_instant(at)}});
+    store::AccountScope scope(tx, account);
+    flashcards::count_review(scope, at, mode, correct, 1);
   });
 }
 
@@ -108,6 +111,59 @@ TEST(FlashcardsStats, CardsAreCountedByStateTypeAndTag) {
   EXPECT_EQ(stats["tags"][1]["name"], "Physics");
   EXPECT_EQ(stats["tags"][1]["cards"], 2);
   EXPECT_EQ(stats["tags"][2]["cards"], 0);
+
+  // The counts follow every later change: archiving twice, restoring, retagging,
+  // rating (a rated card is no longer new, and not due yet) and deleting a card
+  // with its reviews.
+  const std::string path = "/api/cards/" + id_of(archived);
+  ASSERT_EQ(ann->post(path + "/archive", json::object()).status, 204);
+  ASSERT_EQ(ann->post(path + "/restore", json::object()).status, 204);
+  ASSERT_EQ(ann->post(path + "/restore", json::object()).status, 204);
+  auto retagged = text_card();
+  retagged["tags"] = {"Physics"};
+  expect_status(ann->put(path, retagged), 200);
+  expect_status(rate(*ann, id_of(archived), 3, {{"kind", "self"}}, new_attempt_id()), 200);
+  expect_status(rate(*ann, id_of(archived), 3, {{"kind", "self"}}, new_attempt_id(), "grind"), 200);
+  auto after = expect_status(ann->get("/api/flashcards/stats"), 200);
+  EXPECT_EQ(after["cardsArchived"], 0);
+  EXPECT_EQ(after["newCards"], 2);
+  EXPECT_EQ(after["reviewsTotal"], 2);
+  EXPECT_EQ(after["reviewsToday"], 2);
+  EXPECT_EQ(after["grindReviews30d"], 1);
+  EXPECT_EQ(after["tags"][1]["name"], "Physics");
+  EXPECT_EQ(after["tags"][1]["cards"], 3);
+  EXPECT_EQ(after["tags"][0]["cards"], 1) << "Chemistry keeps only the number card";
+  ASSERT_EQ(ann->del(path).status, 204);
+  auto gone = expect_status(ann->get("/api/flashcards/stats"), 200);
+  EXPECT_EQ(gone["cardsTotal"], 2);
+  EXPECT_EQ(gone["cardsByType"]["free_text"], 0);
+  EXPECT_EQ(gone["reviewsTotal"], 0);
+  EXPECT_EQ(gone["perDay"][29]["reviews"], 0);
+  EXPECT_EQ(gone["tags"][1]["cards"], 2);
+}
+
+TEST(FlashcardsStats, ATagsDueCardsFollowTheSchedule) {
+  TestServer server;
+  auto ann = signed_in_browser(server, "ann@example.com");
+  auto payload = true_false_card();
+  payload["tags"] = {"Stars"};
+  auto card = make_card(*ann, payload);
+  expect_status(rate(*ann, id_of(card), 1, {{"kind", "bool"}, {"value", false}}, new_attempt_id()), 200);
+  // Move the due time into the past, as time passing would.
+  auto store = store::Store::open(server.database_url(), 1);
+  store->transaction([&](store::Tx& tx) {
+    tx.exec("UPDATE flashcards SET due_at = '2020-01-01T00:00:00.000Z' WHERE id = :id", {{"id", id_of(card)}});
+    tx.exec("UPDATE flashcard_tag_links SET due_at = '2020-01-01T00:00:00.000Z' WHERE card_id = :id", {{"id", id_of(card)}});
+  });
+  auto stats = expect_status(ann->get("/api/flashcards/stats"), 200);
+  EXPECT_EQ(stats["dueNow"], 1);
+  EXPECT_EQ(stats["tags"][0]["due"], 1);
+  expect_status(rate(*ann, id_of(card), 3, {{"kind", "bool"}, {"value", true}}, new_attempt_id()), 200);
+  stats = expect_status(ann->get("/api/flashcards/stats"), 200);
+  EXPECT_EQ(stats["dueNow"], 0);
+  EXPECT_EQ(stats["tags"][0]["due"], 0) << "the link follows the card's new due time";
+  ASSERT_EQ(ann->post("/api/cards/" + id_of(card) + "/archive", json::object()).status, 204);
+  EXPECT_EQ(expect_status(ann->get("/api/flashcards/stats"), 200)["tags"][0]["cards"], 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "flashcards/card_fields.hpp"
 #include "flashcards/card_records.hpp"
 #include "flashcards/flashcard_routes.hpp"
+#include "flashcards/study_counts.hpp"
 #include "flashcards/tag_names.hpp"
 #include "http/json_body.hpp"
 #include "http/paging.hpp"
@@ -121,6 +122,7 @@ Response create_card(Request& request, store::AccountScope& scope) {
       ":back, :search, :bool_answer, :numeric_answer, :tolerance, :free_text, :fuzzy_match, :fuzzy_distance, :choices, "
       ":blanks, :now, :now, :algorithm, 0, 0, 0, 0, 0)",
       params);
+  count_card(scope, card.type, false, 1);
   set_card_tags(scope, id, card.tags);
   return Response::json(load_card(scope, id), 201);
 }
@@ -144,22 +146,31 @@ Response update_card(Request& request, store::AccountScope& scope) {
 
 Response delete_card(Request& request, store::AccountScope& scope) {
   const auto id = card_id_of(request.path_param("cardId"));
+  auto card = scope.query_one("SELECT type, archived_at FROM flashcards WHERE account_id = :account AND id = :id", {{"id", id}});
+  if (!card) throw Problem::not_found("This card does not exist.");
+  const auto tags = tags_of_card(scope, id);
+  uncount_reviews_of(scope, id);
   // Reviews and tag links go with the card (ON DELETE CASCADE).
-  if (scope.exec("DELETE FROM flashcards WHERE account_id = :account AND id = :id", {{"id", id}}) != 1)
-    throw Problem::not_found("This card does not exist.");
+  scope.exec("DELETE FROM flashcards WHERE account_id = :account AND id = :id", {{"id", id}});
+  count_card(scope, card->text("type"), !card->is_null("archived_at"), -1);
+  recount_tags(scope, tags);
   return Response::no_content();
 }
 
 app::ScopedHandler set_archived(bool archived) {
   return [archived](Request& request, store::AccountScope& scope) {
     const auto id = card_id_of(request.path_param("cardId"));
-    const auto now = store::now_text();
+    auto card = scope.query_one("SELECT type, archived_at FROM flashcards WHERE account_id = :account AND id = :id", {{"id", id}});
+    if (!card) throw Problem::not_found("This card does not exist.");
     // Archiving an archived card keeps the time it was first archived.
-    const std::string sql = archived ? "UPDATE flashcards SET archived_at = COALESCE(archived_at, :now), updated_at = :now "
-                                       "WHERE account_id = :account AND id = :id"
-                                     : "UPDATE flashcards SET archived_at = NULL, updated_at = :now "
-                                       "WHERE account_id = :account AND id = :id";
-    if (scope.exec(sql, {{"id", id}, {"now", now}}) != 1) throw Problem::not_found("This card does not exist.");
+    if (card->is_null("archived_at") != archived) return Response::no_content();
+    scope.exec(archived ? "UPDATE flashcards SET archived_at = :now, updated_at = :now WHERE account_id = :account AND id = :id"
+                        : "UPDATE flashcards SET archived_at = NULL, updated_at = :now WHERE account_id = :account AND id = :id",
+               {{"id", id}, {"now", store::now_text()}});
+    count_card(scope, card->text("type"), !archived, -1);
+    count_card(scope, card->text("type"), archived, 1);
+    copy_card_state_to_links(scope, id);
+    recount_tags(scope, tags_of_card(scope, id));
     return Response::no_content();
   };
 }

@@ -46,23 +46,48 @@ CREATE TABLE flashcards (
 -- active cards by due time.
 CREATE INDEX flashcards_created ON flashcards (account_id, created_at, id);
 CREATE INDEX flashcards_due ON flashcards (account_id, archived_at, due_at, created_at, id, type);
+-- `active_cards` counts the tag's cards that are not archived, kept by every
+-- write that changes it, so the statistics never count them card by card.
 CREATE TABLE flashcard_tags (
   id TEXT PRIMARY KEY,
   account_id TEXT NOT NULL REFERENCES accounts (id) ON DELETE CASCADE,
   name TEXT NOT NULL,
   name_key TEXT NOT NULL,
   color TEXT,
+  active_cards BIGINT NOT NULL DEFAULT 0,
   created_at TEXT NOT NULL,
   updated_at TEXT NOT NULL,
   UNIQUE (account_id, name_key)
 );
+-- A link copies its card's archive state and due time, so a tag's due cards
+-- are one index range.
 CREATE TABLE flashcard_tag_links (
   card_id TEXT NOT NULL REFERENCES flashcards (id) ON DELETE CASCADE,
   tag_id TEXT NOT NULL REFERENCES flashcard_tags (id) ON DELETE CASCADE,
   position BIGINT NOT NULL,
+  archived BOOLEAN NOT NULL DEFAULT FALSE,
+  due_at TEXT,
   PRIMARY KEY (card_id, tag_id)
 );
 CREATE INDEX flashcard_tag_links_tag ON flashcard_tag_links (tag_id, card_id);
+CREATE INDEX flashcard_tag_links_due ON flashcard_tag_links (tag_id, archived, due_at);
+-- Cards by type and archive state, and reviews by quarter hour (every time
+-- zone's midnight falls on one) and mode, kept as they change.
+CREATE TABLE flashcard_card_counts (
+  account_id TEXT NOT NULL REFERENCES accounts (id) ON DELETE CASCADE,
+  type TEXT NOT NULL,
+  archived BOOLEAN NOT NULL,
+  cards BIGINT NOT NULL,
+  PRIMARY KEY (account_id, type, archived)
+);
+CREATE TABLE flashcard_review_counts (
+  account_id TEXT NOT NULL REFERENCES accounts (id) ON DELETE CASCADE,
+  slot TEXT NOT NULL,
+  mode TEXT NOT NULL,
+  reviews BIGINT NOT NULL,
+  correct BIGINT NOT NULL,
+  PRIMARY KEY (account_id, slot, mode)
+);
 CREATE TABLE flashcard_reviews (
   id TEXT PRIMARY KEY,
   account_id TEXT NOT NULL REFERENCES accounts (id) ON DELETE CASCADE,
@@ -76,8 +101,8 @@ CREATE TABLE flashcard_reviews (
   reviewed_at TEXT NOT NULL,
   UNIQUE (account_id, attempt_id)
 );
--- The statistics count reviews by day; a card's history goes with the card.
-CREATE INDEX flashcard_reviews_time ON flashcard_reviews (account_id, reviewed_at, mode, correct);
+-- The export reads reviews in time order; a card's history goes with the card.
+CREATE INDEX flashcard_reviews_time ON flashcard_reviews (account_id, reviewed_at);
 CREATE INDEX flashcard_reviews_card ON flashcard_reviews (card_id);
 )sql")};
 }

@@ -7,6 +7,7 @@
 #include "flashcards/card_records.hpp"
 #include "flashcards/flashcard_routes.hpp"
 #include "flashcards/fsrs.hpp"
+#include "flashcards/study_counts.hpp"
 #include "flashcards/verdict.hpp"
 #include "http/json_body.hpp"
 #include "store/timestamp.hpp"
@@ -164,6 +165,7 @@ void move_schedule(store::AccountScope& scope, const std::string& card_id, int r
        {"due", store::format_instant(due)},
        {"now", store::format_instant(now)},
        {"lapse", previous && rating == 1 ? 1 : 0}});
+  copy_card_state_to_links(scope, card_id);
 }
 
 Response submit_rating(Request& request, store::AccountScope& scope) {
@@ -212,6 +214,7 @@ Response submit_rating(Request& request, store::AccountScope& scope) {
       "UPDATE flashcards SET times_seen = times_seen + 1, times_attempted = times_attempted + :attempted, "
       "times_correct = times_correct + :correct WHERE account_id = :account AND id = :id",
       {{"id", card_id}, {"attempted", verdict == Verdict::self_graded ? 0 : 1}, {"correct", correct ? 1 : 0}});
+  count_review(scope, now, *mode, correct, 1);
   if (*mode == "scheduled") move_schedule(scope, card_id, static_cast<int>(*rating), now);
   return std::move(*earlier_attempt(scope, *attempt, card_id));
 }

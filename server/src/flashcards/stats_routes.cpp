@@ -1,13 +1,16 @@
 // Study statistics: card counts, what is due and new, and reviews by day over
 // the last 30 days, whose days are the account's own (its time zone, UTC when
-// it has none). Reviews are counted in the database by day boundaries
-// computed here, so no review row leaves it.
+// it has none). Everything but what is due now comes from the counts that
+// writes keep (study_counts), so the answer costs the same for ten cards and
+// a hundred thousand; due cards are index ranges.
 #include "app/area_routes.hpp"
 #include "calendar/local_days.hpp"
 #include "flashcards/flashcard_routes.hpp"
 #include "store/timestamp.hpp"
 
+#include <algorithm>
 #include <array>
+#include <tuple>
 
 namespace morvantile::flashcards {
 
@@ -26,24 +29,19 @@ std::string account_time_zone(store::AccountScope& scope) {
 
 json card_counts(store::AccountScope& scope, const std::string& now, json& stats) {
   json by_type = {{"true_false", 0}, {"multiple_choice", 0}, {"fill_blank", 0}, {"free_text", 0}, {"numeric", 0}};
-  std::int64_t total = 0, archived = 0, due = 0, fresh = 0;
-  for (const auto& row : scope.query(
-           "SELECT type, CASE WHEN archived_at IS NULL THEN 0 ELSE 1 END AS archived, COUNT(*) AS n, "
-           "SUM(CASE WHEN archived_at IS NULL AND due_at <= :now THEN 1 ELSE 0 END) AS due, "
-           "SUM(CASE WHEN archived_at IS NULL AND due_at IS NULL THEN 1 ELSE 0 END) AS fresh "
-           "FROM flashcards WHERE account_id = :account GROUP BY 1, 2",
-           {{"now", now}})) {
-    const auto n = row.integer("n");
+  std::int64_t total = 0, archived = 0;
+  for (const auto& row : scope.query("SELECT type, archived, cards FROM flashcard_card_counts WHERE account_id = :account")) {
+    const auto n = row.integer("cards");
     total += n;
-    if (row.integer("archived") == 1) archived += n;
-    due += row.integer("due");
-    fresh += row.integer("fresh");
+    if (row.boolean("archived")) archived += n;
     by_type[row.text("type")] = by_type.value(row.text("type"), 0) + n;
   }
   stats["cardsTotal"] = total;
   stats["cardsArchived"] = archived;
-  stats["dueNow"] = due;
-  stats["newCards"] = fresh;
+  stats["dueNow"] = scope.query_one("SELECT COUNT(*) AS n FROM flashcards WHERE account_id = :account "
+                                    "AND archived_at IS NULL AND due_at <= :now", {{"now", now}})->integer("n");
+  stats["newCards"] = scope.query_one("SELECT COUNT(*) AS n FROM flashcards WHERE account_id = :account "
+                                      "AND archived_at IS NULL AND due_at IS NULL")->integer("n");
   return by_type;
 }
 
@@ -52,23 +50,18 @@ void review_counts(store::AccountScope& scope, const calendar::LocalDays& days, 
   const auto first = today.plus_days(1 - days_shown);
   std::array<std::string, days_shown + 1> bounds;
   for (int i = 0; i <= days_shown; ++i) bounds[i] = store::format_instant(days.start_of(first.plus_days(i)));
-  std::string bucket = "CASE";
-  store::Params params = {{"from", bounds[0]}, {"to", bounds[days_shown]}};
-  for (int i = 1; i < days_shown; ++i) {
-    bucket += " WHEN reviewed_at < :b" + std::to_string(i) + " THEN " + std::to_string(i - 1);
-    params.emplace_back("b" + std::to_string(i), bounds[i]);
-  }
-  bucket += " ELSE " + std::to_string(days_shown - 1) + " END";
   std::array<std::int64_t, days_shown> reviews{}, correct{};
   std::int64_t grind = 0;
-  for (const auto& row : scope.query("SELECT " + bucket + " AS day, mode, COUNT(*) AS n, "
-                                     "SUM(CASE WHEN correct THEN 1 ELSE 0 END) AS c FROM flashcard_reviews "
-                                     "WHERE account_id = :account AND reviewed_at >= :from AND reviewed_at < :to GROUP BY 1, 2",
-                                     params)) {
-    const auto day = row.integer("day");
-    reviews[day] += row.integer("n");
-    correct[day] += row.integer("c");
-    if (row.text("mode") == "grind") grind += row.integer("n");
+  // Quarter hours in order; each day takes those from its start to the next day's.
+  int day = 0;
+  for (const auto& row : scope.query("SELECT slot, mode, reviews, correct FROM flashcard_review_counts "
+                                     "WHERE account_id = :account AND slot >= :from AND slot < :to ORDER BY slot",
+                                     {{"from", bounds[0]}, {"to", bounds[days_shown]}})) {
+    const auto slot = row.text("slot");
+    while (day < days_shown - 1 && slot >= bounds[day + 1]) ++day;
+    reviews[day] += row.integer("reviews");
+    correct[day] += row.integer("correct");
+    if (row.text("mode") == "grind") grind += row.integer("reviews");
   }
   json per_day = json::array();
   std::int64_t total = 0, right = 0, week = 0;
@@ -89,17 +82,26 @@ void review_counts(store::AccountScope& scope, const calendar::LocalDays& days, 
 }
 
 json tag_counts(store::AccountScope& scope, const std::string& now) {
-  json tags = json::array();
+  std::vector<json> tags;
   for (const auto& row : scope.query(
-           "SELECT t.id, t.name, t.name_key, COUNT(c.id) AS cards, "
-           "COALESCE(SUM(CASE WHEN c.due_at <= :now THEN 1 ELSE 0 END), 0) AS due FROM flashcard_tags t "
-           "LEFT JOIN flashcard_tag_links l ON l.tag_id = t.id "
-           "LEFT JOIN flashcards c ON c.id = l.card_id AND c.archived_at IS NULL "
-           "WHERE t.account_id = :account GROUP BY t.id, t.name, t.name_key ORDER BY 5 DESC, t.name_key, t.id",
+           "SELECT t.id, t.name, t.name_key, t.active_cards, (SELECT COUNT(*) FROM flashcard_tag_links l "
+           "WHERE l.tag_id = t.id AND l.archived = FALSE AND l.due_at <= :now) AS due FROM flashcard_tags t "
+           "WHERE t.account_id = :account",
            {{"now", now}}))
-    tags.push_back({{"tagId", row.text("id")}, {"name", row.text("name")}, {"cards", row.integer("cards")},
-                    {"due", row.integer("due")}});
-  return tags;
+    tags.push_back({{"tagId", row.text("id")}, {"name", row.text("name")}, {"key", row.text("name_key")},
+                    {"cards", row.integer("active_cards")}, {"due", row.integer("due")}});
+  // Most due first, then by name.
+  std::sort(tags.begin(), tags.end(), [](const json& a, const json& b) {
+    if (a["due"] != b["due"]) return a["due"].get<std::int64_t>() > b["due"].get<std::int64_t>();
+    return std::tie(a["key"].get_ref<const std::string&>(), a["tagId"].get_ref<const std::string&>()) <
+           std::tie(b["key"].get_ref<const std::string&>(), b["tagId"].get_ref<const std::string&>());
+  });
+  json out = json::array();
+  for (auto& tag : tags) {
+    tag.erase("key");
+    out.push_back(std::move(tag));
+  }
+  return out;
 }
 
 Response study_stats(Request&, store::AccountScope& scope) {
@@ -107,8 +109,8 @@ Response study_stats(Request&, store::AccountScope& scope) {
   const auto now_text = store::format_instant(now);
   json stats = json::object();
   stats["cardsByType"] = card_counts(scope, now_text, stats);
-  stats["reviewsTotal"] =
-      scope.query_one("SELECT COUNT(*) AS n FROM flashcard_reviews WHERE account_id = :account")->integer("n");
+  stats["reviewsTotal"] = scope.query_one("SELECT COALESCE(SUM(reviews), 0) AS n FROM flashcard_review_counts "
+                                          "WHERE account_id = :account")->integer("n");
   review_counts(scope, calendar::LocalDays(account_time_zone(scope)), now, stats);
   stats["tags"] = tag_counts(scope, now_text);
   return Response::json(stats);

@@ -1,5 +1,7 @@
 #include "flashcards/tag_names.hpp"
 
+#include "flashcards/study_counts.hpp"
+
 #include "store/timestamp.hpp"
 #include "store/uuid.hpp"
 #include "text/unicode_text.hpp"
@@ -23,6 +25,7 @@ std::string tag_id_for(store::AccountScope& scope, const std::string& name) {
 }  // namespace
 
 void set_card_tags(store::AccountScope& scope, const std::string& card_id, const std::vector<std::string>& names) {
+  auto touched = tags_of_card(scope, card_id);
   scope.exec(
       "DELETE FROM flashcard_tag_links WHERE card_id = :card AND card_id IN "
       "(SELECT id FROM flashcards WHERE account_id = :account)",
@@ -30,10 +33,13 @@ void set_card_tags(store::AccountScope& scope, const std::string& card_id, const
   for (std::size_t i = 0; i < names.size(); ++i) {
     const auto tag = tag_id_for(scope, names[i]);
     scope.exec(
-        "INSERT INTO flashcard_tag_links (card_id, tag_id, position) SELECT :card, :tag, :position "
-        "WHERE EXISTS (SELECT 1 FROM flashcards WHERE account_id = :account AND id = :card)",
+        "INSERT INTO flashcard_tag_links (card_id, tag_id, position, archived, due_at) "
+        "SELECT c.id, :tag, :position, CASE WHEN c.archived_at IS NULL THEN FALSE ELSE TRUE END, c.due_at "
+        "FROM flashcards c WHERE c.account_id = :account AND c.id = :card",
         {{"card", card_id}, {"tag", tag}, {"position", static_cast<long long>(i)}});
+    touched.push_back(tag);
   }
+  recount_tags(scope, touched);
 }
 
 }  // namespace morvantile::flashcards
