@@ -39,4 +39,5 @@ FROM n;
 INSERT INTO flashcard_review_counts (account_id, slot, mode, reviews, correct)
 SELECT account_id, substr(reviewed_at, 1, 14) || printf('%02d', CAST(substr(reviewed_at, 15, 2) AS INTEGER) / 15 * 15) || ':00.000Z',
   mode, COUNT(*), SUM(correct) FROM flashcard_reviews WHERE account_id = :account GROUP BY 1, 2, 3;
+INSERT INTO flashcard_review_totals (account_id, reviews) SELECT :account, COUNT(*) FROM flashcard_reviews WHERE account_id = :account;
 COMMIT;

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace morvantile::testing {
 namespace {
@@ -87,9 +90,14 @@ TEST(FlashcardsReviews, ARepeatedAttemptStoresOneReviewAndAnswersTheSame) {
 TEST(FlashcardsReviews, ScheduledRatingsMoveDueTimesByTheModelAndGrindNever) {
   TestServer server;
   auto ann = signed_in_browser(server, "ann@example.com");
-  auto good = make_card(*ann, true_false_card());
-  auto again = make_card(*ann, true_false_card());
-  auto grind = make_card(*ann, true_false_card());
+  // Creation times a few milliseconds apart, so "oldest first" has one answer.
+  auto made_later = [&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    return make_card(*ann, true_false_card());
+  };
+  auto good = made_later();
+  auto again = made_later();
+  auto grind = made_later();
   EXPECT_EQ(queue_ids(*ann), (std::vector<std::string>{id_of(good), id_of(again), id_of(grind)})) << "new cards, oldest first";
 
   const json yes = {{"kind", "bool"}, {"value", true}};
@@ -147,7 +155,11 @@ TEST(FlashcardsReviews, TheQueueSkipsArchivedCardsFollowsATagAndKeepsItsLimits) 
   auto plain = make_card(*ann, text_card());
   auto archived = make_card(*ann, tagged);
   ASSERT_EQ(ann->post("/api/cards/" + id_of(archived) + "/archive", json::object()).status, 204);
-  EXPECT_EQ(queue_ids(*ann), (std::vector<std::string>{id_of(biology), id_of(plain)}));
+  auto active = queue_ids(*ann);
+  std::sort(active.begin(), active.end());
+  auto expected = std::vector<std::string>{id_of(biology), id_of(plain)};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(active, expected);
   const std::string tag = biology["tags"][0]["id"];
   EXPECT_EQ(queue_ids(*ann, "?tagId=" + tag), std::vector<std::string>{id_of(biology)});
   auto full = expect_status(ann->get("/api/review/queue"), 200);

@@ -88,6 +88,12 @@ CREATE TABLE flashcard_review_counts (
   correct BIGINT NOT NULL,
   PRIMARY KEY (account_id, slot, mode)
 );
+-- The days of the statistics read the counts from this index alone.
+CREATE INDEX flashcard_review_counts_days ON flashcard_review_counts (account_id, slot, mode, reviews, correct);
+CREATE TABLE flashcard_review_totals (
+  account_id TEXT PRIMARY KEY REFERENCES accounts (id) ON DELETE CASCADE,
+  reviews BIGINT NOT NULL
+);
 CREATE TABLE flashcard_reviews (
   id TEXT PRIMARY KEY,
   account_id TEXT NOT NULL REFERENCES accounts (id) ON DELETE CASCADE,

@@ -50,15 +50,21 @@ void review_counts(store::AccountScope& scope, const calendar::LocalDays& days, 
   const auto first = today.plus_days(1 - days_shown);
   std::array<std::string, days_shown + 1> bounds;
   for (int i = 0; i <= days_shown; ++i) bounds[i] = store::format_instant(days.start_of(first.plus_days(i)));
+  // Each day takes the quarter hours from its start to the next day's.
+  std::string day_of_slot = "CASE";
+  store::Params params = {{"from", bounds[0]}, {"to", bounds[days_shown]}};
+  for (int i = 1; i < days_shown; ++i) {
+    day_of_slot += " WHEN slot < :b" + std::to_string(i) + " THEN " + std::to_string(i - 1);
+    params.emplace_back("b" + std::to_string(i), bounds[i]);
+  }
+  day_of_slot += " ELSE " + std::to_string(days_shown - 1) + " END";
   std::array<std::int64_t, days_shown> reviews{}, correct{};
   std::int64_t grind = 0;
-  // Quarter hours in order; each day takes those from its start to the next day's.
-  int day = 0;
-  for (const auto& row : scope.query("SELECT slot, mode, reviews, correct FROM flashcard_review_counts "
-                                     "WHERE account_id = :account AND slot >= :from AND slot < :to ORDER BY slot",
-                                     {{"from", bounds[0]}, {"to", bounds[days_shown]}})) {
-    const auto slot = row.text("slot");
-    while (day < days_shown - 1 && slot >= bounds[day + 1]) ++day;
+  for (const auto& row : scope.query("SELECT " + day_of_slot + " AS day, mode, SUM(reviews) AS reviews, "
+                                     "SUM(correct) AS correct FROM flashcard_review_counts WHERE account_id = :account "
+                                     "AND slot >= :from AND slot < :to GROUP BY 1, 2",
+                                     params)) {
+    const auto day = row.integer("day");
     reviews[day] += row.integer("reviews");
     correct[day] += row.integer("correct");
     if (row.text("mode") == "grind") grind += row.integer("reviews");
@@ -109,8 +115,8 @@ Response study_stats(Request&, store::AccountScope& scope) {
   const auto now_text = store::format_instant(now);
   json stats = json::object();
   stats["cardsByType"] = card_counts(scope, now_text, stats);
-  stats["reviewsTotal"] = scope.query_one("SELECT COALESCE(SUM(reviews), 0) AS n FROM flashcard_review_counts "
-                                          "WHERE account_id = :account")->integer("n");
+  auto total = scope.query_one("SELECT reviews FROM flashcard_review_totals WHERE account_id = :account");
+  stats["reviewsTotal"] = total ? total->integer("reviews") : 0;
   review_counts(scope, calendar::LocalDays(account_time_zone(scope)), now, stats);
   stats["tags"] = tag_counts(scope, now_text);
   return Response::json(stats);

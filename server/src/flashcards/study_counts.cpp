@@ -24,6 +24,10 @@ void count_review(store::AccountScope& scope, store::Instant at, const std::stri
       "VALUES (:account, :slot, :mode, :change, :correct) ON CONFLICT (account_id, slot, mode) DO UPDATE SET "
       "reviews = flashcard_review_counts.reviews + :change, correct = flashcard_review_counts.correct + :correct",
       {{"slot", quarter_hour_of(at)}, {"mode", mode}, {"change", change}, {"correct", correct ? change : 0}});
+  scope.exec(
+      "INSERT INTO flashcard_review_totals (account_id, reviews) VALUES (:account, :change) "
+      "ON CONFLICT (account_id) DO UPDATE SET reviews = flashcard_review_totals.reviews + :change",
+      {{"change", change}});
 }
 
 void uncount_reviews_of(store::AccountScope& scope, const std::string& card_id) {
