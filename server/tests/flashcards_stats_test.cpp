@@ -1,11 +1,11 @@
 // Study statistics: counts by card state and type, reviews by the account's
 // own days (a review just before and one just after a local midnight land on
 // different days, and which days depends on the time zone), and tags.
-#include "calendar/local_days.hpp"
 #include "flashcards/study_counts.hpp"
 #include "flashcards_fixture.hpp"
 #include "store/store.hpp"
 #include "store/uuid.hpp"
+#include "time/zone_days.hpp"
 
 #include <gtest/gtest.h>
 
@@ -45,21 +45,23 @@ TEST(FlashcardsStats, ReviewsCountOnTheAccountsDaysAcrossAMidnight) {
   const std::string zone = "Pacific/Kiritimati";  // UTC+14: its midnight is far from UTC's
   expect_status(ann->patch("/api/account", {{"timezone", zone}}), 200);
 
-  const calendar::LocalDays days(zone);
-  const auto today = days.day_of(store::now());
-  const auto midnight = days.start_of(today);
+  const time::ZoneDays days(zone);
+  const auto today = days.local_day(store::now());
+  const auto midnight = days.day_start(today);
+  const auto iso = [](std::chrono::sys_days day) { return time::format_date(day); };
+  const auto back = [&](int n) { return today - std::chrono::days(n); };
   using std::chrono::minutes;
   insert_review(server, account, id_of(card), midnight - minutes(1), true);   // yesterday, there
   insert_review(server, account, id_of(card), midnight + minutes(1), false);  // today, there
-  insert_review(server, account, id_of(card), days.start_of(today.plus_days(-29)) + minutes(1), true, "grind");
-  insert_review(server, account, id_of(card), days.start_of(today.plus_days(-29)) - minutes(1), true);  // 31st day back
+  insert_review(server, account, id_of(card), days.day_start(back(29)) + minutes(1), true, "grind");
+  insert_review(server, account, id_of(card), days.day_start(back(29)) - minutes(1), true);  // 31st day back
 
   auto stats = expect_status(ann->get("/api/flashcards/stats"), 200);
   ASSERT_EQ(stats["perDay"].size(), 30u);
-  EXPECT_EQ(stats["perDay"][29]["date"], today.iso());
-  EXPECT_EQ(stats["perDay"][0]["date"], today.plus_days(-29).iso());
-  EXPECT_EQ(per_day_of(stats, today.iso()), json({{"date", today.iso()}, {"reviews", 1}, {"correct", 0}}));
-  EXPECT_EQ(per_day_of(stats, today.plus_days(-1).iso())["reviews"], 1);
+  EXPECT_EQ(stats["perDay"][29]["date"], iso(today));
+  EXPECT_EQ(stats["perDay"][0]["date"], iso(back(29)));
+  EXPECT_EQ(per_day_of(stats, iso(today)), json({{"date", iso(today)}, {"reviews", 1}, {"correct", 0}}));
+  EXPECT_EQ(per_day_of(stats, iso(back(1)))["reviews"], 1);
   EXPECT_EQ(stats["perDay"][0]["reviews"], 1);
   EXPECT_EQ(stats["reviewsToday"], 1);
   EXPECT_EQ(stats["reviews7d"], 2);
@@ -73,11 +75,11 @@ TEST(FlashcardsStats, ReviewsCountOnTheAccountsDaysAcrossAMidnight) {
   // In UTC, Kiritimati's midnight is ten in the morning: both reviews near it
   // fall on one day.
   expect_status(ann->patch("/api/account", {{"timezone", "UTC"}}), 200);
-  const calendar::LocalDays utc("UTC");
-  const auto their_day = utc.day_of(midnight);
-  EXPECT_EQ(utc.day_of(midnight - minutes(1)), their_day);
+  const time::ZoneDays utc("UTC");
+  const auto their_day = utc.local_day(midnight);
+  EXPECT_EQ(utc.local_day(midnight - minutes(1)), their_day);
   auto west = expect_status(ann->get("/api/flashcards/stats"), 200);
-  EXPECT_EQ(per_day_of(west, their_day.iso())["reviews"], 2);
+  EXPECT_EQ(per_day_of(west, iso(their_day))["reviews"], 2);
 }
 
 TEST(FlashcardsStats, CardsAreCountedByStateTypeAndTag) {

@@ -4,7 +4,7 @@
 // writes keep (study_counts), so the answer costs the same for ten cards and
 // a hundred thousand; due cards are index ranges.
 #include "app/area_routes.hpp"
-#include "calendar/local_days.hpp"
+#include "time/zone_days.hpp"
 #include "flashcards/flashcard_routes.hpp"
 #include "store/timestamp.hpp"
 
@@ -21,11 +21,6 @@ using http::Response;
 using nlohmann::json;
 
 constexpr int days_shown = 30;
-
-std::string account_time_zone(store::AccountScope& scope) {
-  auto row = scope.query_one("SELECT timezone FROM accounts WHERE id = :account");
-  return row ? row->optional_text("timezone").value_or("") : "";
-}
 
 json card_counts(store::AccountScope& scope, const std::string& now, json& stats) {
   json by_type = {{"true_false", 0}, {"multiple_choice", 0}, {"fill_blank", 0}, {"free_text", 0}, {"numeric", 0}};
@@ -45,11 +40,11 @@ json card_counts(store::AccountScope& scope, const std::string& now, json& stats
   return by_type;
 }
 
-void review_counts(store::AccountScope& scope, const calendar::LocalDays& days, store::Instant now, json& stats) {
-  const auto today = days.day_of(now);
-  const auto first = today.plus_days(1 - days_shown);
+void review_counts(store::AccountScope& scope, const time::ZoneDays& days, store::Instant now, json& stats) {
+  const auto today = days.local_day(now);
+  const auto first = today - std::chrono::days(days_shown - 1);
   std::array<std::string, days_shown + 1> bounds;
-  for (int i = 0; i <= days_shown; ++i) bounds[i] = store::format_instant(days.start_of(first.plus_days(i)));
+  for (int i = 0; i <= days_shown; ++i) bounds[i] = store::format_instant(days.day_start(first + std::chrono::days(i)));
   // Each day takes the quarter hours from its start to the next day's.
   std::string day_of_slot = "CASE";
   store::Params params = {{"from", bounds[0]}, {"to", bounds[days_shown]}};
@@ -72,7 +67,7 @@ void review_counts(store::AccountScope& scope, const calendar::LocalDays& days, 
   json per_day = json::array();
   std::int64_t total = 0, right = 0, week = 0;
   for (int i = 0; i < days_shown; ++i) {
-    per_day.push_back({{"date", first.plus_days(i).iso()}, {"reviews", reviews[i]}, {"correct", correct[i]}});
+    per_day.push_back({{"date", time::format_date(first + std::chrono::days(i))}, {"reviews", reviews[i]}, {"correct", correct[i]}});
     total += reviews[i];
     right += correct[i];
     if (i >= days_shown - 7) week += reviews[i];
@@ -117,7 +112,7 @@ Response study_stats(Request&, store::AccountScope& scope) {
   stats["cardsByType"] = card_counts(scope, now_text, stats);
   auto total = scope.query_one("SELECT reviews FROM flashcard_review_totals WHERE account_id = :account");
   stats["reviewsTotal"] = total ? total->integer("reviews") : 0;
-  review_counts(scope, calendar::LocalDays(account_time_zone(scope)), now, stats);
+  review_counts(scope, time::ZoneDays::of_account(scope), now, stats);
   stats["tags"] = tag_counts(scope, now_text);
   return Response::json(stats);
 }

@@ -1,6 +1,9 @@
 #pragma once
-// Text rules of notes, folders and tags, and the key that orders names.
+// Text rules of notes, folders and tags (the shared ones of text/), and the
+// key that orders names.
 #include "text/unicode_text.hpp"
+
+#include <string>
 
 namespace morvantile::notes {
 

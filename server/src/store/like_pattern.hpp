@@ -1,6 +1,6 @@
 #pragma once
-// A LIKE pattern that finds `text` anywhere, with `%`, `_` and the escape
-// character itself escaped; use it with ESCAPE '!'.
+// A LIKE pattern that matches text containing `text`, with `%`, `_` and the
+// escape character `!` escaped: use it with `LIKE :pattern ESCAPE '!'`.
 #include <string>
 
 namespace morvantile::store {
