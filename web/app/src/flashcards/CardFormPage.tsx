@@ -1,4 +1,4 @@
-import { createForm, FormError, type FormStore, getValue, insert, remove, reset, setValue, type PartialValues } from '@modular-forms/solid';
+import { createForm, type FormStore, getValue, insert, remove, reset, setValue, type PartialValues } from '@modular-forms/solid';
 import { Switch as Toggle } from '@kobalte/core/switch';
 import { createAsync, useNavigate } from '@solidjs/router';
 import { createEffect, createSignal, For, Index, Match, on, Show, Switch } from 'solid-js';
@@ -46,6 +46,7 @@ function CardForm(props: { card?: Card }) {
     revalidateOn: 'input',
   });
   const [busy, setBusy] = createSignal(false);
+  const [actionError, setActionError] = createSignal('');
   const type = () => getValue(form, 'type') ?? 'true_false';
   const front = () => getValue(form, 'front') ?? '';
   const blanks = () => blankCount(front());
@@ -59,21 +60,19 @@ function CardForm(props: { card?: Card }) {
       navigate('/flashcards/database');
     } catch (error) {
       showFormErrors(form, error, ['front', 'back', 'tags']);
-      if (form.response.status !== 'error' && !['front', 'back', 'tags'].some((name) => form.internal.fields[name as 'front']?.error.get())) {
-        throw new FormError<CardFormValues>(errorText(error));
-      }
     }
   };
 
   const act = async (work: () => Promise<unknown>) => {
     if (busy()) return;
     setBusy(true);
+    setActionError('');
     try {
       await work();
       reset(form);
       navigate('/flashcards/database');
     } catch (error) {
-      throw new FormError<CardFormValues>(errorText(error));
+      setActionError(errorText(error));
     } finally {
       setBusy(false);
     }
@@ -81,24 +80,21 @@ function CardForm(props: { card?: Card }) {
   const secondary = () => {
     const card = props.card;
     if (!card) return undefined;
-    const fail = (error: unknown) => setResponseError(error);
     return (
       <>
-        <Button disabled={busy()} onClick={() => void act(() => (card.archivedAt ? restoreCard(card.id) : archiveCard(card.id))).catch(fail)}>
+        <Button disabled={busy()} onClick={() => void act(() => (card.archivedAt ? restoreCard(card.id) : archiveCard(card.id)))}>
           {card.archivedAt ? 'Restore' : 'Archive'}
         </Button>
         <Button variant="danger" disabled={busy()}
           onClick={() => void (async () => {
             if (!(await ask(deleteQuestion({ kind: 'card' }, { extra: 'Its review history is deleted too.' })))) return;
             await act(() => deleteCard(card.id));
-          })().catch(fail)}>
+          })()}>
           Delete
         </Button>
+        <Show when={actionError()}><p class="form-error" role="alert">{actionError()}</p></Show>
       </>
     );
-  };
-  const setResponseError = (error: unknown) => {
-    form.internal.response.set({ status: 'error', message: errorText(error) });
   };
 
   return (
