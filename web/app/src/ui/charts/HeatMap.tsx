@@ -59,6 +59,7 @@ export function HeatMap(props: HeatMapProps) {
   const showWeekdays = () => props.weekdayLabels === true || width() >= WIDE;
   const geometry = createMemo(() => heatMapGeometry(width(), weeks(), showWeekdays(), props.cellHeight));
   const motion = (): Motion => (prefersReducedMotion() ? 'none' : props.motion ?? 'full');
+  const [themeChanges, setThemeChanges] = createSignal(0);
   let entranceStart = -1;
   let frame = 0;
 
@@ -104,7 +105,10 @@ export function HeatMap(props: HeatMapProps) {
     setWidth(host.clientWidth);
     const resize = new ResizeObserver(() => host.clientWidth !== width() && setWidth(host.clientWidth));
     resize.observe(host);
-    const theme = new MutationObserver(() => entranceStart === -2 && paint(Number.POSITIVE_INFINITY));
+    const theme = new MutationObserver(() => {
+      setThemeChanges((n) => n + 1);
+      if (entranceStart === -2) paint(Number.POSITIVE_INFINITY);
+    });
     theme.observe(document.documentElement, { attributes: true, attributeFilter: ['class'] });
     onCleanup(() => {
       resize.disconnect();
@@ -144,10 +148,12 @@ export function HeatMap(props: HeatMapProps) {
     const cell = cells()[index];
     if (index < 0 || !cell) return undefined;
     const { x, y } = cellOrigin(geometry(), cell);
-    return { text: `${cellLabel(index)} (${weekdayShort(index)})`, x: x + geometry().cellWidth / 2, y };
+    // Kept inside the grid: its text is about 180 px wide, centred on the cell.
+    const centre = x + geometry().cellWidth / 2;
+    return { text: `${cellLabel(index)} (${weekdayShort(index)})`, x: Math.min(geometry().width - 90, Math.max(90, centre)), y };
   };
   const yesNo = () => props.unit?.yesNo === true || props.logs.some((log) => typeof log.value === 'boolean');
-  const swatches = createMemo(() => levelColours(readChartColours(host ?? document.documentElement)));
+  const swatches = createMemo(() => (themeChanges(), levelColours(readChartColours(host ?? document.documentElement))));
 
   return (
     <div class="heat-map" ref={host}>
