@@ -45,20 +45,20 @@ void review_counts(store::AccountScope& scope, const time::ZoneDays& days, store
   const auto first = today - std::chrono::days(days_shown - 1);
   std::array<std::string, days_shown + 1> bounds;
   for (int i = 0; i <= days_shown; ++i) bounds[i] = store::format_instant(days.day_start(first + std::chrono::days(i)));
-  // Each day takes the quarter hours from its start to the next day's.
-  std::string day_of_slot = "CASE";
-  store::Params params = {{"from", bounds[0]}, {"to", bounds[days_shown]}};
-  for (int i = 1; i < days_shown; ++i) {
-    day_of_slot += " WHEN slot < :b" + std::to_string(i) + " THEN " + std::to_string(i - 1);
-    params.emplace_back("b" + std::to_string(i), bounds[i]);
+  // Each day sums the quarter hours from its start to the next day's: one
+  // index range a day, which costs less than sorting every quarter hour into days.
+  std::string sql;
+  store::Params params;
+  for (int i = 0; i <= days_shown; ++i) params.emplace_back("b" + std::to_string(i), bounds[i]);
+  for (int i = 0; i < days_shown; ++i) {
+    if (i) sql += " UNION ALL ";
+    sql += "SELECT " + std::to_string(i) + " AS day, mode, SUM(reviews) AS reviews, SUM(correct) AS correct "
+           "FROM flashcard_review_counts WHERE account_id = :account AND slot >= :b" + std::to_string(i) +
+           " AND slot < :b" + std::to_string(i + 1) + " GROUP BY mode";
   }
-  day_of_slot += " ELSE " + std::to_string(days_shown - 1) + " END";
   std::array<std::int64_t, days_shown> reviews{}, correct{};
   std::int64_t grind = 0;
-  for (const auto& row : scope.query("SELECT " + day_of_slot + " AS day, mode, SUM(reviews) AS reviews, "
-                                     "SUM(correct) AS correct FROM flashcard_review_counts WHERE account_id = :account "
-                                     "AND slot >= :from AND slot < :to GROUP BY 1, 2",
-                                     params)) {
+  for (const auto& row : scope.query(sql, params)) {
     const auto day = row.integer("day");
     reviews[day] += row.integer("reviews");
     correct[day] += row.integer("correct");
