@@ -153,7 +153,7 @@ Response delete_card(Request& request, store::AccountScope& scope) {
   // Reviews and tag links go with the card (ON DELETE CASCADE).
   scope.exec("DELETE FROM flashcards WHERE account_id = :account AND id = :id", {{"id", id}});
   count_card(scope, card->text("type"), !card->is_null("archived_at"), -1);
-  recount_tags(scope, tags);
+  if (card->is_null("archived_at")) count_tag_cards(scope, tags, -1);
   return Response::no_content();
 }
 
@@ -170,7 +170,7 @@ app::ScopedHandler set_archived(bool archived) {
     count_card(scope, card->text("type"), !archived, -1);
     count_card(scope, card->text("type"), archived, 1);
     copy_card_state_to_links(scope, id);
-    recount_tags(scope, tags_of_card(scope, id));
+    count_tag_cards(scope, tags_of_card(scope, id), archived ? -1 : 1);
     return Response::no_content();
   };
 }

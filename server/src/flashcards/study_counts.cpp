@@ -1,7 +1,5 @@
 #include "flashcards/study_counts.hpp"
 
-#include <map>
-#include <set>
 
 namespace morvantile::flashcards {
 
@@ -58,12 +56,10 @@ std::vector<std::string> tags_of_card(store::AccountScope& scope, const std::str
   return ids;
 }
 
-void recount_tags(store::AccountScope& scope, const std::vector<std::string>& tag_ids) {
-  for (const auto& id : std::set<std::string>(tag_ids.begin(), tag_ids.end()))
-    scope.exec(
-        "UPDATE flashcard_tags SET active_cards = (SELECT COUNT(*) FROM flashcard_tag_links l "
-        "WHERE l.tag_id = flashcard_tags.id AND l.archived = FALSE) WHERE account_id = :account AND id = :id",
-        {{"id", id}});
+void count_tag_cards(store::AccountScope& scope, const std::vector<std::string>& tag_ids, int change) {
+  for (const auto& id : tag_ids)
+    scope.exec("UPDATE flashcard_tags SET active_cards = active_cards + :change WHERE account_id = :account AND id = :id",
+               {{"id", id}, {"change", change}});
 }
 
 }  // namespace morvantile::flashcards

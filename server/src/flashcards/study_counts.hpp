@@ -22,7 +22,9 @@ void uncount_reviews_of(store::AccountScope& scope, const std::string& card_id);
 void copy_card_state_to_links(store::AccountScope& scope, const std::string& card_id);
 // The tag ids of a card's links.
 std::vector<std::string> tags_of_card(store::AccountScope& scope, const std::string& card_id);
-// Counts the active cards of these tags again.
-void recount_tags(store::AccountScope& scope, const std::vector<std::string>& tag_ids);
+// Adds `change` to the active cards of each tag. Increments, not recounts:
+// two writes at once on PostgreSQL each see only their own links, and the
+// row lock of an increment puts one after the other.
+void count_tag_cards(store::AccountScope& scope, const std::vector<std::string>& tag_ids, int change);
 
 }  // namespace morvantile::flashcards

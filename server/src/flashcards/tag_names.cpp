@@ -1,10 +1,13 @@
 #include "flashcards/tag_names.hpp"
 
 #include "flashcards/study_counts.hpp"
-
 #include "store/timestamp.hpp"
 #include "store/uuid.hpp"
 #include "text/unicode_text.hpp"
+
+#include <algorithm>
+#include <iterator>
+#include <set>
 
 namespace morvantile::flashcards {
 
@@ -25,7 +28,11 @@ std::string tag_id_for(store::AccountScope& scope, const std::string& name) {
 }  // namespace
 
 void set_card_tags(store::AccountScope& scope, const std::string& card_id, const std::vector<std::string>& names) {
-  auto touched = tags_of_card(scope, card_id);
+  const auto before = tags_of_card(scope, card_id);
+  auto card = scope.query_one("SELECT archived_at FROM flashcards WHERE account_id = :account AND id = :id", {{"id", card_id}});
+  if (!card) return;
+  const bool active = card->is_null("archived_at");
+  std::vector<std::string> after;
   scope.exec(
       "DELETE FROM flashcard_tag_links WHERE card_id = :card AND card_id IN "
       "(SELECT id FROM flashcards WHERE account_id = :account)",
@@ -37,9 +44,15 @@ void set_card_tags(store::AccountScope& scope, const std::string& card_id, const
         "SELECT c.id, :tag, :position, CASE WHEN c.archived_at IS NULL THEN FALSE ELSE TRUE END, c.due_at "
         "FROM flashcards c WHERE c.account_id = :account AND c.id = :card",
         {{"card", card_id}, {"tag", tag}, {"position", static_cast<long long>(i)}});
-    touched.push_back(tag);
+    after.push_back(tag);
   }
-  recount_tags(scope, touched);
+  if (!active) return;
+  const std::set<std::string> old_tags(before.begin(), before.end()), new_tags(after.begin(), after.end());
+  std::vector<std::string> removed, added;
+  std::set_difference(old_tags.begin(), old_tags.end(), new_tags.begin(), new_tags.end(), std::back_inserter(removed));
+  std::set_difference(new_tags.begin(), new_tags.end(), old_tags.begin(), old_tags.end(), std::back_inserter(added));
+  count_tag_cards(scope, removed, -1);
+  count_tag_cards(scope, added, 1);
 }
 
 }  // namespace morvantile::flashcards
