@@ -212,6 +212,8 @@ Response submit_rating(Request& request, store::AccountScope& scope) {
        {"now", store::format_instant(now)}});
   if (inserted != 1) return std::move(*earlier_attempt(scope, *attempt, card_id));
 
+  // This update also locks the card's row, so two ratings of one card at once
+  // take turns on PostgreSQL and the second schedules from the first's state.
   scope.exec(
       "UPDATE flashcards SET times_seen = times_seen + 1, times_attempted = times_attempted + :attempted, "
       "times_correct = times_correct + :correct WHERE account_id = :account AND id = :id",
