@@ -139,10 +139,8 @@ std::optional<Response> earlier_attempt(store::AccountScope& scope, const std::s
 }
 
 void move_schedule(store::AccountScope& scope, const std::string& card_id, int rating, store::Instant now) {
-  // Two ratings of one card at once take turns on PostgreSQL (SQLite lets one writer in at a time).
-  const std::string lock = scope.engine() == store::Engine::postgresql ? " FOR UPDATE" : "";
   auto row = scope.query_one(
-      "SELECT stability, difficulty, last_reviewed_at FROM flashcards WHERE account_id = :account AND id = :id" + lock,
+      "SELECT stability, difficulty, last_reviewed_at FROM flashcards WHERE account_id = :account AND id = :id",
       {{"id", card_id}});
   std::optional<fsrs::MemoryState> previous;
   double elapsed_days = 0;
