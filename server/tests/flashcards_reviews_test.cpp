@@ -172,6 +172,36 @@ TEST(FlashcardsReviews, TheQueueSkipsArchivedCardsFollowsATagAndKeepsItsLimits) 
     EXPECT_EQ(ann->get(std::string("/api/review/queue") + refused).status, 400) << refused;
 }
 
+TEST(FlashcardsReviews, AStudyGoalCountsTheDaysRatingsOfAllCardsOrOfATag) {
+  TestServer server;
+  auto ann = signed_in_browser(server, "ann@example.com");
+  auto tagged = true_false_card();
+  tagged["tags"] = {"Stars"};
+  auto star = make_card(*ann, tagged);
+  auto other = make_card(*ann, true_false_card());
+  const std::string tag = star["tags"][0]["id"];
+  const json yes = {{"kind", "bool"}, {"value", true}};
+  for (const auto& card : {star, other}) expect_status(rate(*ann, id_of(card), 3, yes, new_attempt_id(), "grind"), 200);
+  const std::string today = expect_status(ann->get("/api/flashcards/stats"), 200)["perDay"][29]["date"];
+  auto goal_of = [&](json subject) {
+    json body = {{"name", "Study"}, {"source", "review"}, {"measure", "count"}, {"targetMin", 2},
+                 {"period", "day"}, {"periodEvery", 1}, {"startsOn", today}};
+    for (const auto& [member, value] : subject.items()) body[member] = value;
+    return expect_status(ann->post("/api/goals", body), 201);
+  };
+  auto all = goal_of(json::object());
+  EXPECT_EQ(all["status"]["value"], 2.0);
+  EXPECT_EQ(all["status"]["met"], true);
+  auto of_tag = goal_of({{"tagId", tag}});
+  EXPECT_EQ(of_tag["status"]["value"], 1.0);
+  EXPECT_EQ(of_tag["tag"]["name"], "Stars");
+  auto unknown = ann->post("/api/goals", {{"name", "Study"}, {"source", "review"}, {"measure", "count"}, {"targetMin", 2},
+                                          {"period", "day"}, {"periodEvery", 1}, {"startsOn", today},
+                                          {"tagId", "00000000-0000-4000-8000-000000000000"}});
+  EXPECT_EQ(unknown.status, 400);
+  EXPECT_EQ(error_fields(unknown), std::vector<std::string>{"tagId"});
+}
+
 TEST(FlashcardsReviews, BadRatingsNameTheirFields) {
   TestServer server;
   auto ann = signed_in_browser(server, "ann@example.com");

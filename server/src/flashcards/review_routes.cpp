@@ -170,6 +170,8 @@ void move_schedule(store::AccountScope& scope, const std::string& card_id, int r
 
 Response submit_rating(Request& request, store::AccountScope& scope) {
   const auto card_id = card_id_of(request.path_param("cardId"));
+  // Another account's card, or none, is not found whatever the body says.
+  const auto card = load_card(scope, card_id);
   http::JsonBody body(request);
   const auto mode = body.string("mode", http::Presence::required);
   if (mode && *mode != "scheduled" && *mode != "grind") body.fail("mode", "invalid", "Either scheduled or grind.");
@@ -185,7 +187,6 @@ Response submit_rating(Request& request, store::AccountScope& scope) {
   }
   body.finish();
 
-  const auto card = load_card(scope, card_id);
   if (auto earlier = earlier_attempt(scope, *attempt, card_id)) return std::move(*earlier);
 
   const auto verdict = verdict_of(card, response);
