@@ -127,10 +127,11 @@ try {
     }
     return { chartTimes, heatTimes };
   });
-  console.log(`${'drawing (60 each)'.padEnd(30)} ${'p50 ms'.padStart(8)} ${'p99 ms'.padStart(8)} ${'budget ms'.padStart(10)}`);
-  for (const [name, samples] of [['chart, 365 columns', draws.chartTimes], ['heat map, 53 weeks', draws.heatTimes]]) {
+  // The first drawing also compiles the drawing code; it is shown apart from the 59 after it.
+  console.log(`${'drawing (59 after the first)'.padEnd(30)} ${'p50 ms'.padStart(8)} ${'p99 ms'.padStart(8)} ${'budget ms'.padStart(10)} ${'first ms'.padStart(9)}`);
+  for (const [name, [first, ...samples]] of [['chart, 365 columns', draws.chartTimes], ['heat map, 53 weeks', draws.heatTimes]]) {
     const a = median(samples), b = p99(samples);
-    console.log(`${name.padEnd(30)} ${a.toFixed(2).padStart(8)} ${b.toFixed(2).padStart(8)} ${'16'.padStart(10)}  (${b <= 16 ? 'within' : 'OVER'} one frame at p99)`);
+    console.log(`${name.padEnd(30)} ${a.toFixed(2).padStart(8)} ${b.toFixed(2).padStart(8)} ${'16'.padStart(10)} ${first.toFixed(2).padStart(9)}  (${b <= 16 ? 'within' : 'OVER'} one frame at p99)`);
   }
 } finally {
   await browser.close();
