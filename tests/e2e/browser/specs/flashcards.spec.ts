@@ -131,3 +131,51 @@ test('a failed rating keeps the card on screen and sends the same attempt id aga
   expect(attempts[1]).toBe(attempts[0]);
   await expect(page.locator('.review-summary .figure-tile').filter({ hasText: 'Reviewed' })).toContainText('1');
 });
+
+test('a card is edited, archived, restored and deleted from its form, and a missing card is not found', async ({ page, signIn }) => {
+  await signIn(page);
+  const id = await page.evaluate(async () => {
+    const response = await fetch('/api/cards', {
+      method: 'POST', headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({ type: 'fill_blank', front: 'The __ is red.', blanks: [{ answer: 'rose', alternatives: ['Rosa'] }], tags: ['Plants'] }),
+    });
+    return (await response.json()).id as string;
+  });
+  await page.goto('/flashcards/database');
+  await page.getByRole('link', { name: /The __ is red\./ }).click();
+  await expect(page.getByRole('heading', { name: 'Edit card' })).toBeVisible();
+  await expect(page.getByLabel('Type')).toBeDisabled();
+  await expect(page.getByText('Card type cannot change after creation.')).toBeVisible();
+  await expect(page.getByPlaceholder('Blank 1 answer')).toHaveValue('rose');
+  await expect(page.getByPlaceholder('Alternatives (comma-separated)')).toHaveValue('Rosa');
+  await page.getByLabel('Front').fill('The __ is red and the __ is blue.');
+  await page.getByPlaceholder('Blank 2 answer').fill('violet');
+  await page.getByRole('button', { name: 'Save changes' }).click();
+  await expect(page).toHaveURL(/\/flashcards\/database$/);
+  const row = page.getByRole('link', { name: /is blue/ });
+  await expect(row).toContainText('Plants');
+
+  await row.click();
+  await page.getByRole('button', { name: 'Archive' }).click();
+  await expect(page).toHaveURL(/\/flashcards\/database$/);
+  await expect(page.getByText('No active cards.')).toBeVisible();
+  await page.getByText('Archived', { exact: true }).click();
+  await expect(page.getByRole('link', { name: /is blue/ })).toContainText('archived');
+  await page.getByRole('link', { name: /is blue/ }).click();
+  await page.getByRole('button', { name: 'Restore' }).click();
+  await expect(page).toHaveURL(/\/flashcards\/database$/);
+  await expect(page.getByRole('link', { name: /is blue/ })).toBeVisible();
+
+  await page.getByRole('link', { name: /is blue/ }).click();
+  await page.getByRole('button', { name: 'Delete' }).click();
+  const question = page.getByRole('alertdialog');
+  await expect(question).toContainText('Delete this card?');
+  await expect(question).toContainText('Its review history is deleted too.');
+  await question.getByRole('button', { name: 'Delete card' }).click();
+  await expect(page).toHaveURL(/\/flashcards\/database$/);
+  await expect(page.getByText('No active cards.')).toBeVisible();
+
+  await page.goto(`/flashcards/${id}/edit`);
+  await expect(page.getByRole('heading', { name: 'Card not found' })).toBeVisible();
+  await expect(page.getByText('This card no longer exists.')).toBeVisible();
+});
