@@ -179,3 +179,44 @@ test('a card is edited, archived, restored and deleted from its form, and a miss
   await expect(page.getByRole('heading', { name: 'Card not found' })).toBeVisible();
   await expect(page.getByText('This card no longer exists.')).toBeVisible();
 });
+
+test('the tag manager adds, recolours, renames and deletes tags, and the database filters by them', async ({ page, signIn }) => {
+  await signIn(page);
+  await page.evaluate(async () => {
+    await fetch('/api/cards', {
+      method: 'POST', headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({ type: 'true_false', front: 'Oak is a tree.', boolAnswer: true, tags: ['Plants'] }),
+    });
+  });
+  await page.goto('/flashcards/tags');
+  await expect(page.getByRole('heading', { name: 'Tags', level: 1 })).toBeVisible();
+  const add = page.getByRole('button', { name: 'Add tag' });
+  await expect(add).toBeDisabled();
+  await page.getByPlaceholder('New tag').fill('  Birds ');
+  await add.click();
+  await expect(page.getByText('Birds', { exact: true })).toBeVisible();
+  await expect(page.getByPlaceholder('New tag')).toHaveValue('');
+  await page.getByPlaceholder('New tag').fill('birds');
+  await add.click();
+  await expect(page.getByRole('alert').filter({ hasText: 'A tag named “birds” already exists.' })).toBeVisible();
+
+  await page.getByLabel('Color for Birds').fill('#ff0000');
+  await expect.poll(() => page.evaluate(async () => (await (await fetch('/api/tags?q=birds')).json()).items[0].color)).toBe('#ff0000');
+  await page.getByRole('button', { name: 'Rename tag Birds' }).click();
+  await page.getByLabel('Tag name').last().fill('Songbirds');
+  await page.getByRole('button', { name: 'Save name' }).click();
+  await expect(page.getByText('Songbirds', { exact: true })).toBeVisible();
+
+  await page.getByRole('button', { name: 'Delete tag Plants' }).click();
+  const question = page.getByRole('alertdialog');
+  await expect(question).toContainText('Delete the tag "Plants"?');
+  await expect(question).toContainText('It will be removed from 1 card.');
+  await question.getByRole('button', { name: 'Keep tag' }).click();
+  await expect(page.getByText('1 card', { exact: true })).toBeVisible();
+
+  await page.goto('/flashcards/database');
+  await page.getByLabel('Filter cards by tag').selectOption({ label: 'Songbirds' });
+  await expect(page.getByText('No cards with this tag.')).toBeVisible();
+  await page.getByRole('button', { name: 'Clear filters' }).click();
+  await expect(page.getByRole('link', { name: /Oak is a tree\./ })).toBeVisible();
+});
