@@ -112,6 +112,8 @@ const std::vector<ParameterRow>& parameter_rows() {
       {"/api/admin/feedback/{feedbackId}", [](Owner& a) { return a.id("/api/feedback/{feedbackId}"); }, ""},
       {"/api/admin/polls/{pollId}", post("/api/admin/polls", {{"title", "A's poll"}, {"items", {{{"title", "A's proposal"}}}}}), ""},
       {"/api/polls/{pollId}", [](Owner& a) { return a.id("/api/admin/polls/{pollId}"); }, "", Reach::shared},
+      {"/api/cards/{cardId}", post("/api/cards", {{"type", "true_false"}, {"front", "A's card"}, {"boolAnswer", true}, {"tags", {"A's flashcard tag"}}}), ""},
+      {"/api/tags/{tagId}", post("/api/tags", {{"name", "A's tag"}}), ""},
       {"/api/schedules/{scheduleId}", post("/api/schedules", {{"kind", "task"}, {"name", "A's plan"}, {"freq", "week"}, {"byWeekday", {1}}, {"startsOn", "2026-03-02"}}), ""},
       {"/api/schedules/{scheduleId}/completions/{date}", [](Owner& a) { return a.dated("POST", "/api/schedules/" + a.id("/api/schedules/{scheduleId}") + "/completions", {{"onDate", "2026-03-02"}}, "2026-03-02"); }, ""},
       {"/api/schedules/{scheduleId}/skips/{date}", [](Owner& a) { return a.dated("POST", "/api/schedules/" + a.id("/api/schedules/{scheduleId}") + "/skips", {{"onDate", "2026-03-09"}}, "2026-03-09"); }, ""},
