@@ -3,6 +3,7 @@
 #include "notes/note_routes.hpp"
 
 #include "http/json_body.hpp"
+#include "notes/link_index.hpp"
 #include "notes/note_fields.hpp"
 #include "notes/note_limits.hpp"
 #include "notes/note_records.hpp"
@@ -63,6 +64,7 @@ Response create_note(store::Store& store, Request& request) {
            {"now", now}});
     });
     set_note_tags(scope, id, tags);
+    if (!text.empty()) index_note_body(scope, id, text);
     return *load_live_note(scope, id);
   });
   return Response::json(note, 201);
@@ -133,6 +135,7 @@ Response save_note(store::Store& store, Request& request) {
       throw version_conflict(now_stored->integer("version"));
     }
     if (tags) set_note_tags(scope, note_id, *tags);
+    if (text) index_note_body(scope, note_id, *text);
     return *load_live_note(scope, note_id);
   });
   return Response::json(note);
