@@ -80,25 +80,26 @@ def timed(path):
     return statistics.median(samples), samples[min(len(samples) - 1, int(len(samples) * 0.99))]
 
 
-sign_in()
-started = time.perf_counter()
-folders = seed()
-print(f"seeded {len(folders)} folders and {len(folders) * 10} notes in {time.perf_counter() - started:.1f} s")
-_, tree = call("GET", "/api/notes/tree")
-assert len(tree["folders"]) == 1000 and len(tree["notes"]) == 10000, "the tree is not the seeded one"
+if __name__ == "__main__":
+    sign_in()
+    started = time.perf_counter()
+    folders = seed()
+    print(f"seeded {len(folders)} folders and {len(folders) * 10} notes in {time.perf_counter() - started:.1f} s")
+    _, tree = call("GET", "/api/notes/tree")
+    assert len(tree["folders"]) == 1000 and len(tree["notes"]) == 10000, "the tree is not the seeded one"
 
-peer = timed("/api/iam/me")
-runs = [
-    ("children (top level)", "/api/notes/children?order=name_asc&foldersFirst=true&limit=100", 20.0),
-    ("children (a subfolder)", f"/api/notes/children?folderId={folders[1]}&order=modified_desc&foldersFirst=true&limit=100", 20.0),
-    ("children expanded (area)", f"/api/notes/children/expanded?folderId={folders[0]}&order=name_asc&foldersFirst=true&limit=100", 40.0),
-    ("tree snapshot", "/api/notes/tree", 250.0),
-]
-engine = "PostgreSQL" if os.environ.get("MORVANTILE_DATABASE", "").startswith("postgres") else "SQLite"
-print(f"{rounds} requests each, one connection, loopback, {engine}")
-print(f"{'run':28} {'p50 ms':>8} {'p99 ms':>8} {'budget ms':>10} {'p50 / me':>9}")
-print(f"{'GET /api/iam/me (peer)':28} {peer[0]:8.2f} {peer[1]:8.2f} {'':>10} {1.0:9.2f}")
-for name, path, budget in runs:
-    p50, p99 = timed(path)
-    verdict = "within" if p99 <= budget else "OVER"
-    print(f"{name:28} {p50:8.2f} {p99:8.2f} {budget:10.0f} {p50 / peer[0]:9.2f}  ({verdict} budget at p99)")
+    peer = timed("/api/iam/me")
+    runs = [
+        ("children (top level)", "/api/notes/children?order=name_asc&foldersFirst=true&limit=100", 20.0),
+        ("children (a subfolder)", f"/api/notes/children?folderId={folders[1]}&order=modified_desc&foldersFirst=true&limit=100", 20.0),
+        ("children expanded (area)", f"/api/notes/children/expanded?folderId={folders[0]}&order=name_asc&foldersFirst=true&limit=100", 40.0),
+        ("tree snapshot", "/api/notes/tree", 250.0),
+    ]
+    engine = "PostgreSQL" if os.environ.get("MORVANTILE_DATABASE", "").startswith("postgres") else "SQLite"
+    print(f"{rounds} requests each, one connection, loopback, {engine}")
+    print(f"{'run':28} {'p50 ms':>8} {'p99 ms':>8} {'budget ms':>10} {'p50 / me':>9}")
+    print(f"{'GET /api/iam/me (peer)':28} {peer[0]:8.2f} {peer[1]:8.2f} {'':>10} {1.0:9.2f}")
+    for name, path, budget in runs:
+        p50, p99 = timed(path)
+        verdict = "within" if p99 <= budget else "OVER"
+        print(f"{name:28} {p50:8.2f} {p99:8.2f} {budget:10.0f} {p50 / peer[0]:9.2f}  ({verdict} budget at p99)")

@@ -2,6 +2,8 @@
 
 #include "notes/note_text.hpp"
 
+#include <set>
+
 namespace morvantile::notes {
 
 namespace {
@@ -47,6 +49,41 @@ std::string tag_filter(const std::vector<std::string>& tags, store::Params& para
 constexpr const char* postgres_headline_options =
     "StartSel=\x01, StopSel=\x02, MaxWords=24, MinWords=12, ShortWord=0, MaxFragments=1, FragmentDelimiter=\" … \"";
 
+
+// Notes whose title holds every word come first, then those whose aliases do,
+// then the rest, each by BM25 (BM25 alone lets a short note with a body hit
+// pass a longer one with a title hit). Each tier is its own query that stops
+// at the limit, and snippets are made for the hits alone, so a word that most
+// notes hold costs one ranking pass, not a snippet per note.
+json sqlite_search(store::AccountScope& scope, const SearchQuery& query, std::int64_t limit) {
+  const auto words = match_text(store::Engine::sqlite, query.words, true);
+  std::vector<std::string> rows;
+  std::set<std::string> seen;
+  for (const auto& tier : {"{title} : (" + words + ")", "{aliases} : (" + words + ")", words}) {
+    if (static_cast<std::int64_t>(rows.size()) >= limit) break;
+    store::Params params{{"match", tier}, {"limit", limit + static_cast<std::int64_t>(seen.size())}};
+    const auto tags = tag_filter(query.tags, params);
+    for (const auto& row : scope.query(
+             "SELECT r.note_id FROM note_search JOIN note_search_rows r ON r.row_id = note_search.rowid "
+             "JOIN notes n ON n.id = r.note_id WHERE note_search MATCH :match AND n.account_id = :account "
+             "AND n.deleted_at IS NULL" + tags + " ORDER BY bm25(note_search, 10.0, 6.0, 1.0), n.id LIMIT :limit",
+             params)) {
+      auto id = row.text("note_id");
+      if (static_cast<std::int64_t>(rows.size()) < limit && seen.insert(id).second) rows.push_back(std::move(id));
+    }
+  }
+  json hits = json::array();
+  for (const auto& id : rows) {
+    auto row = scope.query_one(
+        "SELECT n.id, n.title, snippet(note_search, 2, char(1), char(2), '…', 16) AS snippet FROM note_search, notes n "
+        "WHERE note_search MATCH :match AND note_search.rowid = (SELECT row_id FROM note_search_rows WHERE note_id = :id) "
+        "AND n.id = :id AND n.account_id = :account",
+        {{"match", words}, {"id", id}});
+    if (row) hits.push_back({{"id", row->text("id")}, {"title", row->text("title")}, {"snippet", row->text("snippet")}});
+  }
+  return hits;
+}
+
 }  // namespace
 
 SearchQuery SearchQuery::parse(const std::string& text) {
@@ -81,19 +118,7 @@ json search_notes(store::AccountScope& scope, const SearchQuery& query, std::int
     sql = "SELECT n.id, n.title, substr(n.body, 1, 160) AS snippet FROM notes n "
           "WHERE n.account_id = :account AND n.deleted_at IS NULL" + tags + " ORDER BY n.updated_at DESC, n.id LIMIT :limit";
   } else if (scope.engine() == store::Engine::sqlite) {
-    // Notes whose title holds every word come first, then those whose aliases
-    // do, each by BM25: BM25 alone lets a short note with a body hit pass a
-    // longer one with a title hit.
-    const auto match = match_text(store::Engine::sqlite, query.words, true);
-    params.emplace_back("match", match);
-    params.emplace_back("in_title", "{title} : (" + match + ")");
-    params.emplace_back("in_aliases", "{aliases} : (" + match + ")");
-    sql = "SELECT n.id, n.title, snippet(note_search, 2, char(1), char(2), '…', 16) AS snippet "
-          "FROM note_search JOIN note_search_rows r ON r.row_id = note_search.rowid JOIN notes n ON n.id = r.note_id "
-          "WHERE note_search MATCH :match AND n.account_id = :account AND n.deleted_at IS NULL" + tags +
-          " ORDER BY CASE WHEN note_search.rowid IN (SELECT rowid FROM note_search WHERE note_search MATCH :in_title) "
-          "THEN 0 WHEN note_search.rowid IN (SELECT rowid FROM note_search WHERE note_search MATCH :in_aliases) THEN 1 "
-          "ELSE 2 END, bm25(note_search, 10.0, 6.0, 1.0), n.id LIMIT :limit";
+    return sqlite_search(scope, query, limit);
   } else {
     params.emplace_back("match", match_text(store::Engine::postgresql, query.words, true));
     params.emplace_back("options", postgres_headline_options);

@@ -15,6 +15,7 @@ import { NOTE_SURFACE_COMMANDS, type NoteSurfaceContext } from './surface/note-e
 import { createNoteSurface, type NoteSurface } from './surface/note-surface';
 import { runTextEditing } from './surface/text-editing-actions';
 import { forgetViewState, rememberViewState, viewStateOf } from './view-states';
+import { useEditorLinks } from '../links/use-editor-links';
 import './note-editor.css';
 
 const COUNTS_DEBOUNCE_MS = 300;
@@ -44,6 +45,7 @@ export function NoteEditor(props: { note: Note; settings: NoteEditorSettings; se
   let countsTimer: ReturnType<typeof setTimeout> | undefined;
 
   const [shownNote, setShownNote] = createSignal(props.note);
+  const links = useEditorLinks();
   onCleanup(autosave.subscribe(setSnapshot));
   onCleanup(handle.onSaved(setShownNote));
   onCleanup(handle.onReload(setShownNote));
@@ -84,8 +86,10 @@ export function NoteEditor(props: { note: Note; settings: NoteEditorSettings; se
       onUserChange: () => {
         autosave.editBody(readBody);
         recount(readBody);
+        links.bodyChanged(readBody);
       },
       onComposingChange: (composing) => autosave.setComposing(composing),
+      extensions: links.extensions,
     });
     surface = created;
     const view = created.view;
@@ -101,6 +105,7 @@ export function NoteEditor(props: { note: Note; settings: NoteEditorSettings; se
     };
     onCleanup(commandRegistry.registerCommands(NOTE_SURFACE_COMMANDS));
     onCleanup(commandRegistry.registerRegion(view.scrollDOM, 'notes.editor', { context }));
+    links.attach(view);
     onCleanup(handle.attachEditor({
       ...created.adapter,
       applyChanges: (changes) => {
