@@ -33,7 +33,7 @@ const flashField = StateField.define({
 export function editorLinkExtensions(titles: () => TitlesMap, follow: (request: OpenLinkRequest) => void): Extension[] {
   return [
     mentionChips(titles, follow),
-    autocompletion({ override: [mentionCompletion(titles)], defaultKeymap: false, activateOnTyping: true, icons: false }),
+    autocompletion({ override: [mentionCompletion(titles)], defaultKeymap: false, activateOnTyping: true, icons: false, interactionDelay: 0 }),
     flashField,
   ];
 }

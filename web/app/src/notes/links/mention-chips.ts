@@ -138,8 +138,10 @@ export function mentionChips(titles: () => TitlesMap, follow: (request: OpenLink
     },
     { decorations: (value) => value.decorations },
   );
+  // On press, not click: a press moves the selection onto the mention, which
+  // would show its source in place of the chip before a click arrives.
   const clicks = EditorView.domEventHandlers({
-    click: (event) => {
+    mousedown: (event) => {
       const chip = (event.target as HTMLElement | null)?.closest?.(".note-mention") as HTMLElement | null;
       if (!chip || event.button !== 0) return false;
       event.preventDefault();
