@@ -9,12 +9,17 @@ sys.path.insert(0, os.path.dirname(__file__))
 import tree_latency as api  # noqa: E402  (signs in, sends and times requests)
 
 TOTAL, LINKING, TEMPLATES = 50_000, 5_000, 40
-WORDS = ("garden compost budget travel kitchen recipe physics lecture chapter meeting project review "
-         "summary harbour violin marathon glacier orchard lantern quarry meadow canyon").split()
+# A vocabulary of 4 000 made-up words drawn with Zipf-like weights, as words
+# are in real notes: a few in most notes, most in few.
+_syllables = "ka lo mi ne ru ta vo pe si da gu ho ze fi ba".split()
+_rng = random.Random(3)
+WORDS = sorted({"".join(_rng.choice(_syllables) for _ in range(_rng.randint(2, 4))) for _ in range(6000)})[:4000]
+_rng.shuffle(WORDS)
+WEIGHTS = [1 / (rank + 1) for rank in range(len(WORDS))]
 
 
 def body(rng, extra=""):
-    lines = [" ".join(rng.choice(WORDS) for _ in range(12)) + "." for _ in range(20)]
+    lines = [" ".join(rng.choices(WORDS, WEIGHTS, k=12)) + "." for _ in range(20)]
     return "\n".join(lines) + extra
 
 
@@ -31,7 +36,7 @@ def seed():
         templates.append(note["id"])
     for n in range(TOTAL - TEMPLATES - 1):
         template = templates[0] if n < LINKING - 1 else templates[1 + n % (TEMPLATES - 1)]
-        title = f"{rng.choice(WORDS).title()} {rng.choice(WORDS)} {n:05}"
+        title = " ".join(rng.choices(WORDS, WEIGHTS, k=3)).capitalize() + f" {n:05}"
         api.call("POST", "/api/notes", {"folderId": None, "title": title, "templateId": template})
     return target["id"]
 
@@ -44,12 +49,14 @@ _, backlinks = api.call("GET", f"/api/notes/{target}/backlinks")
 assert len(backlinks["linked"]) == LINKING, len(backlinks["linked"])
 
 peer = api.timed("/api/iam/me")
+common, middling, rare = WORDS[0], WORDS[40], WORDS[2000]
 runs = [
     ("backlinks (5 000 linking)", f"/api/notes/{target}/backlinks"),
     ("outgoing links", f"/api/notes/{backlinks['linked'][0]['noteId']}/links"),
-    ("search: one title word", "/api/notes/search?q=harbour&limit=30"),
-    ("search: two word prefixes", "/api/notes/search?q=garde%20comp&limit=30"),
-    ("search: title with number", "/api/notes/search?q=violin%2004217&limit=30"),
+    ("search: the commonest word", f"/api/notes/search?q={common}&limit=30"),
+    ("search: a middling word", f"/api/notes/search?q={middling}&limit=30"),
+    ("search: a rare word", f"/api/notes/search?q={rare}&limit=30"),
+    ("search: two word prefixes", f"/api/notes/search?q={middling[:3]}%20{WORDS[7][:3]}&limit=30"),
     ("search: no hit", "/api/notes/search?q=zzyzx&limit=30"),
 ]
 engine = "PostgreSQL" if os.environ.get("MORVANTILE_DATABASE", "").startswith("postgres") else "SQLite"
