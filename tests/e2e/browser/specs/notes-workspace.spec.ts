@@ -1,0 +1,57 @@
+import { expect, test } from '../support/fixtures';
+import { createNote, noteBody, openNote } from './notes-editor-support';
+
+const tabNames = (page: import('@playwright/test').Page, list: string) =>
+  page.getByRole('tablist', { name: list }).getByRole('tab').allInnerTexts();
+
+test.describe('notes workspace', () => {
+  test('three notes in two groups come back after a reload, and the address follows the focused group', async ({ page, signIn }) => {
+    await signIn(page);
+    const first = await createNote(page, { title: 'First', body: 'one\n' });
+    const second = await createNote(page, { title: 'Second', body: 'two\n' });
+    const third = await createNote(page, { title: 'Third', body: 'three\n' });
+    await openNote(page, first.id);
+    await page.goto(`/notes/${second.id}`);
+    await expect.poll(() => tabNames(page, 'Open notes')).toEqual(['First', 'Second']);
+
+    await noteBody(page).click();
+    await page.keyboard.press('Alt+Backslash');
+    await expect(page.getByRole('region', { name: 'Group 2 of 2' })).toBeVisible();
+    await page.locator('[data-tree-row]', { hasText: 'Third' }).click();
+    await expect(page).toHaveURL(new RegExp(`/notes/${third.id}$`));
+    await expect.poll(() => tabNames(page, 'Open notes, group 2')).toEqual(['Second', 'Third']);
+
+    await page.reload();
+    await expect.poll(() => tabNames(page, 'Open notes, group 1')).toEqual(['First', 'Second']);
+    await expect.poll(() => tabNames(page, 'Open notes, group 2')).toEqual(['Second', 'Third']);
+    await expect(page).toHaveURL(new RegExp(`/notes/${third.id}$`));
+
+    await page.getByRole('region', { name: 'Group 1 of 2' }).getByRole('tab', { name: 'Second' }).click();
+    await expect(page).toHaveURL(new RegExp(`/notes/${second.id}$`));
+    // The same note active in both groups edits only in the focused one.
+    const groupOne = page.getByRole('region', { name: 'Group 1 of 2' });
+    const groupTwo = page.getByRole('region', { name: 'Group 2 of 2' });
+    await groupTwo.getByRole('tab', { name: 'Second' }).click();
+    await expect(groupOne.getByText('This note is also open in the focused group, so it is read-only here.')).toBeVisible();
+    await expect(groupTwo.getByRole('textbox', { name: 'Note body' })).toBeVisible();
+    await groupOne.getByRole('button', { name: 'Edit here' }).click();
+    await expect(groupOne.getByRole('textbox', { name: 'Note body' })).toBeVisible();
+    await expect(groupTwo.getByRole('button', { name: 'Edit here' })).toBeVisible();
+  });
+
+  test('closing the only tab leaves "No note open." at /notes, and a trashed note closes its tabs', async ({ page, signIn }) => {
+    await signIn(page);
+    const note = await createNote(page, { title: 'Lonely', body: 'x\n' });
+    const other = await createNote(page, { title: 'Other', body: 'y\n' });
+    await openNote(page, note.id);
+    await page.getByRole('button', { name: 'Close Lonely' }).click();
+    await expect(page.getByText('No note open.')).toBeVisible();
+    await expect(page).toHaveURL(/\/notes$/);
+
+    await openNote(page, other.id);
+    await page.locator('[data-tree-row]', { hasText: 'Other' }).click({ button: 'right' });
+    await page.getByRole('menuitem', { name: 'Move to trash' }).click();
+    await expect(page.getByText('No note open.')).toBeVisible();
+    await expect(page.getByRole('tablist', { name: 'Open notes' }).getByRole('tab')).toHaveCount(0);
+  });
+});

@@ -1,0 +1,236 @@
+/**
+ * The middle of the notes workspace: tab groups laid out in splits, each with
+ * its tab bar and the editor of its active note. The address follows the
+ * focused group's active note and a note the address names opens in the
+ * focused group; a note active in several groups edits only in the focused
+ * one (the others offer "Edit here").
+ */
+import { createAsync, useLocation, useNavigate } from '@solidjs/router';
+import Pin from 'lucide-solid/icons/pin';
+import X from 'lucide-solid/icons/x';
+import { createEffect, For, Match, on, onCleanup, Show, Switch } from 'solid-js';
+import { shownSettings, signedInAccount } from '../../main/session/signed-in-account';
+import { commandRegistry } from '../../ui/commands/app-registry';
+import type { Command } from '../../ui/commands/command-types';
+import { Button } from '../../ui/page/Button';
+import { noteTree } from '../tree/tree-requests';
+import { CreateNotePrompt } from './CreateNotePrompt';
+import { GroupNote } from './GroupNote';
+import {
+  closeGroup, closeTab, cycleGroup, focusedGroup, focusGroup, goHistory, type Group, groupById, groupsOf, type LayoutNode, openNote,
+  prune, reopenClosed, split, toggleStacked, togglePin,
+} from './layout-model';
+import { addressOf, noteOfAddress } from './workspace-address';
+import { closedTabs, flushWorkspace, layout, setClosed, setLayout, startWorkspace } from './workspace-store';
+
+function nodeById(node: LayoutNode, id: string): LayoutNode | undefined {
+  if (node.id === id) return node;
+  if (node.kind === 'group') return undefined;
+  for (const child of node.children) {
+    const found = nodeById(child, id);
+    if (found) return found;
+  }
+  return undefined;
+}
+
+function useWorkspaceCommands(newNote: () => void) {
+  const inFocused = (change: (group: Group) => void) => () => change(focusedGroup(layout()));
+  const stepTab = (step: 1 | -1) => inFocused((group) => {
+    if (group.tabs.length === 0) return;
+    const at = group.active ? group.tabs.indexOf(group.active) : step === 1 ? -1 : group.tabs.length;
+    setLayout(openNote(layout(), group.id, group.tabs[(at + step + group.tabs.length) % group.tabs.length]!));
+  });
+  const command = (id: string, title: string, keys: string[], run: () => void): Command => ({
+    id, title, category: 'Notes', scope: 'notes', keys: keys.map((key) => ({ key })), run,
+  });
+  const commands: Command[] = [
+    command('notes.tab.close', 'Close tab', ['alt+w', 'mod+; w'], inFocused((group) => {
+      if (group.active) setLayout(...closeTab(layout(), group.id, group.active));
+    })),
+    command('notes.tab.reopen', 'Reopen closed tab', ['alt+shift+t', 'mod+; t'], () => {
+      const known = new Set(tree()?.notes.map((note) => note.id.toLowerCase()));
+      const [next, stack] = reopenClosed(layout(), closedTabs(), (id) => known.has(id));
+      setClosed(stack);
+      setLayout(next);
+    }),
+    command('notes.tab.next', 'Next tab', ['alt+]', 'mod+; ]'], stepTab(1)),
+    command('notes.tab.previous', 'Previous tab', ['alt+[', 'mod+; ['], stepTab(-1)),
+    ...Array.from({ length: 9 }, (_, i) => command(`notes.tab.go-${i + 1}`, i === 8 ? 'Go to the last tab' : `Go to tab ${i + 1}`,
+      [`alt+${i + 1}`, `mod+; ${i + 1}`], inFocused((group) => {
+        const tab = i === 8 ? group.tabs[group.tabs.length - 1] : group.tabs[i];
+        if (tab) setLayout(openNote(layout(), group.id, tab));
+      }))),
+    command('notes.back', 'Back', ['alt+arrowleft', 'mod+[', 'mod+alt+arrowleft'], inFocused((group) => setLayout(goHistory(layout(), group.id, -1)[0]))),
+    command('notes.forward', 'Forward', ['alt+arrowright', 'mod+]', 'mod+alt+arrowright'], inFocused((group) => setLayout(goHistory(layout(), group.id, 1)[0]))),
+    command('notes.split.right', 'Split right', ['alt+backslash', 'mod+; backslash'], inFocused((group) => {
+      if (group.active) setLayout(split(layout(), group.id, 'right', group.active));
+    })),
+    command('notes.split.down', 'Split down', ['alt+shift+backslash', 'mod+; -'], inFocused((group) => {
+      if (group.active) setLayout(split(layout(), group.id, 'bottom', group.active));
+    })),
+    command('notes.group.next', 'Next tab group', ['alt+shift+]', 'mod+; .'], () => setLayout(cycleGroup(layout(), 1))),
+    command('notes.group.previous', 'Previous tab group', ['alt+shift+[', 'mod+; ,'], () => setLayout(cycleGroup(layout(), -1))),
+    command('notes.group.stack', 'Stack tabs', ['alt+shift+s', 'mod+; s'], inFocused((group) => setLayout(toggleStacked(layout(), group.id)))),
+    command('notes.group.close', 'Close tab group', ['alt+shift+w', 'mod+; c'], inFocused((group) => setLayout(...closeGroup(layout(), group.id)))),
+    command('notes.tab.pin', 'Pin tab', ['alt+shift+p', 'mod+; p'], inFocused((group) => {
+      if (group.active) setLayout(togglePin(layout(), group.id, group.active));
+    })),
+  ];
+  onCleanup(commandRegistry.registerCommands(commands));
+  const tree = createAsync(() => noteTree());
+  void newNote;
+}
+
+function TabBar(props: { group: Group; index: number; count: number; titles: Map<string, string> }) {
+  const label = () => (props.count > 1 ? `Open notes, group ${props.index + 1}` : 'Open notes');
+  const close = (noteId: string) => setLayout(...closeTab(layout(), props.group.id, noteId));
+  return (
+    <div class="note-tabs" role="tablist" aria-label={label()}>
+      <For each={props.group.tabs}>
+        {(noteId) => {
+          const pinned = () => props.group.pinned.includes(noteId);
+          return (
+            <div class="note-tab" classList={{ active: props.group.active === noteId }}>
+              <button
+                type="button"
+                role="tab"
+                class="note-tab-button"
+                aria-selected={props.group.active === noteId}
+                draggable="true"
+                onClick={() => setLayout(openNote(layout(), props.group.id, noteId))}
+                onAuxClick={(event) => event.button === 1 && close(noteId)}
+                onKeyDown={(event) => event.key === 'Delete' && close(noteId)}
+                onDragStart={(event) => {
+                  event.dataTransfer?.setData('application/x-morvantile-note-tab', noteId);
+                  event.dataTransfer?.setData('text/plain', props.titles.get(noteId) || 'Untitled');
+                }}
+              >
+                <Show when={pinned()}><Pin size={12} aria-label="Pinned" /></Show>
+                {props.titles.get(noteId) || 'Untitled'}
+              </button>
+              <Show when={!pinned()}>
+                <Button variant="ghost" size="icon-sm" label={`Close ${props.titles.get(noteId) || 'Untitled'}`} onClick={() => close(noteId)}>
+                  <X size={12} aria-hidden="true" />
+                </Button>
+              </Show>
+            </div>
+          );
+        }}
+      </For>
+    </div>
+  );
+}
+
+function GroupView(props: { group: Group; index: number; count: number; titles: Map<string, string>; editingGroup: (noteId: string) => string | undefined }) {
+  const focused = () => layout().focused === props.group.id;
+  const mirror = () => props.group.active !== null && props.editingGroup(props.group.active) !== props.group.id;
+  return (
+    <section
+      class="note-group"
+      data-focused={focused() ? '' : undefined}
+      aria-label={props.count > 1 ? `Group ${props.index + 1} of ${props.count}` : 'Note group'}
+      onFocusIn={() => setLayout(focusGroup(layout(), props.group.id))}
+      onPointerDown={() => setLayout(focusGroup(layout(), props.group.id))}
+    >
+      <TabBar group={props.group} index={props.index} count={props.count} titles={props.titles} />
+      <div class="note-group-body">
+        <Switch>
+          <Match when={props.group.active === null}>
+            <CreateNotePrompt />
+          </Match>
+          <Match when={mirror()}>
+            <p class="note-group-mirror">
+              This note is also open in the focused group, so it is read-only here.{' '}
+              <Button size="sm" onClick={() => setLayout(focusGroup(layout(), props.group.id))}>Edit here</Button>
+            </p>
+          </Match>
+          <Match when={props.group.active} keyed>
+            {(noteId) => <GroupNote id={noteId} />}
+          </Match>
+        </Switch>
+      </div>
+    </section>
+  );
+}
+
+export function NoteGroups() {
+  const location = useLocation();
+  const navigate = useNavigate();
+  const account = createAsync(() => signedInAccount());
+  const tree = createAsync(() => noteTree());
+  const restoreTabs = () => (shownSettings(account()).notes as { restoreTabs?: boolean } | undefined)?.restoreTabs !== false;
+  startWorkspace(restoreTabs());
+  onCleanup(flushWorkspace);
+  useWorkspaceCommands(() => undefined);
+
+  const titles = () => new Map((tree()?.notes ?? []).map((note) => [note.id.toLowerCase(), note.title]));
+  const seen = new Set<string>();
+  createEffect(on(tree, (snapshot) => {
+    if (!snapshot) return;
+    const present = new Set(snapshot.notes.map((note) => note.id.toLowerCase()));
+    setLayout(prune(layout(), (id) => present.has(id) || !seen.has(id)));
+    for (const id of present) seen.add(id);
+  }));
+
+  // The address names a note: it opens in the focused group as a new tab.
+  createEffect(on(() => location.pathname, (pathname) => {
+    const noteId = noteOfAddress(pathname);
+    if (noteId && focusedGroup(layout()).active !== noteId) {
+      setLayout(openNote(layout(), layout().focused, noteId, { newTab: true }));
+    }
+  }));
+  // The layout moves the address.
+  createEffect(on(layout, (current) => {
+    const address = addressOf(current);
+    if (address === location.pathname) return;
+    if (address === '/notes' && noteOfAddress(location.pathname) === null) return;
+    navigate(address + (noteOfAddress(address) === noteOfAddress(location.pathname) ? location.hash : ''));
+  }, { defer: true }));
+
+  /** The group that edits a note: the focused one when it shows the note, else the first that does. */
+  const editingGroup = (noteId: string) => {
+    const groups = groupsOf(layout().root).filter((group) => group.active === noteId);
+    return groups.find((group) => group.id === layout().focused)?.id ?? groups[0]?.id;
+  };
+  const groupCount = () => groupsOf(layout().root).length;
+  const Node = (props: { id: string }) => {
+    const node = () => nodeById(layout().root, props.id);
+    const childIds = () => {
+      const current = node();
+      return current?.kind === 'split' ? current.children.map((child) => child.id) : [];
+    };
+    return (
+      <Show
+        when={node()?.kind === 'split'}
+        fallback={
+          <Show when={groupById(layout(), props.id)}>
+            {(group) => (
+              <GroupView
+                group={group()}
+                index={groupsOf(layout().root).findIndex((g) => g.id === props.id)}
+                count={groupCount()}
+                titles={titles()}
+                editingGroup={editingGroup}
+              />
+            )}
+          </Show>
+        }
+      >
+        <div class="note-split" data-direction={(node() as { direction?: string }).direction}>
+          <For each={childIds()}>
+            {(childId, i) => (
+              <div class="note-split-child" style={{ flex: `${(node() as { sizes?: number[] })?.sizes?.[i()] ?? 1} 1 0` }}>
+                <Node id={childId} />
+              </div>
+            )}
+          </For>
+        </div>
+      </Show>
+    );
+  };
+  return (
+    <div class="note-groups">
+      <Node id={layout().root.id} />
+    </div>
+  );
+}
