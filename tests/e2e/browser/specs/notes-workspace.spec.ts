@@ -54,4 +54,40 @@ test.describe('notes workspace', () => {
     await expect(page.getByText('No note open.')).toBeVisible();
     await expect(page.getByRole('tablist', { name: 'Open notes' }).getByRole('tab')).toHaveCount(0);
   });
+
+  test('the quick switcher opens and creates notes, and note search finds text with its words marked', async ({ page, signIn }) => {
+    await signIn(page);
+    const garden = await createNote(page, { title: 'Garden plan', body: 'Dig the compost heap by the shed.\n' });
+    await createNote(page, { title: 'Budget', body: 'Money\n' });
+    await openNote(page, garden.id);
+
+    await noteBody(page).click();
+    await page.keyboard.press('Control+o');
+    const switcher = page.getByRole('combobox', { name: 'Quick switcher' });
+    await switcher.fill('budg');
+    await expect(page.getByRole('option', { name: 'Budget' })).toBeVisible();
+    await page.keyboard.press('Enter');
+    await expect(page.getByRole('tablist', { name: 'Open notes' }).getByRole('tab', { name: 'Budget' })).toHaveAttribute('aria-selected', 'true');
+
+    await page.keyboard.press('Control+o');
+    await switcher.fill('Shopping list');
+    await page.getByRole('option', { name: 'Create “Shopping list”' }).click();
+    await expect(page.getByRole('tablist', { name: 'Open notes' }).getByRole('tab', { name: 'Shopping list' })).toBeVisible();
+
+    await page.keyboard.press('Control+Shift+F');
+    const search = page.getByRole('combobox', { name: 'Search notes' });
+    await expect(page.getByText('Type to search every note.')).toBeVisible();
+    await search.fill('comp');
+    const hit = page.getByRole('option', { name: /Garden plan/ });
+    await expect(hit).toBeVisible();
+    await expect(hit.locator('mark')).toHaveText('compost');
+    await search.fill('zzyzx');
+    await expect(page.getByText('No notes match “zzyzx”.')).toBeVisible();
+    await search.fill('heap');
+    await expect(hit.locator('mark')).toHaveText('heap');
+    await page.keyboard.press('Enter');
+    await expect(page).toHaveURL(new RegExp(`/notes/${garden.id}$`));
+    await page.keyboard.press('Control+Shift+F');
+    await expect(page.getByRole('option', { name: 'heap' })).toBeVisible();
+  });
 });

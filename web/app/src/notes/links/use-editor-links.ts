@@ -9,6 +9,7 @@ import type { EditorView } from "@codemirror/view";
 import { createEffect, on, onCleanup } from "solid-js";
 import { commandRegistry } from "../../ui/commands/app-registry";
 import { noteTree } from "../tree/tree-requests";
+import { openInWorkspace } from "../workspace/workspace-store";
 import { editorLinkCommands, editorLinkExtensions, jumpToFragment, redrawChips } from "./editor-links";
 import { useTitles } from "./link-targets";
 import type { OpenLinkRequest } from "./mention-chips";
@@ -24,8 +25,14 @@ export function useEditorLinks() {
   let timer: ReturnType<typeof setTimeout> | undefined;
   onCleanup(() => clearTimeout(timer));
 
-  const follow = (link: OpenLinkRequest) =>
-    navigate(link.trashed ? "/notes/trash" : noteLinkAddress(link.noteId, { heading: link.blockId ? null : link.heading, blockId: link.blockId }));
+  // The workspace opens the note (in place, a new tab or a split), which moves
+  // the address; the fragment then joins that same history entry.
+  const follow = (link: OpenLinkRequest) => {
+    if (link.trashed) return navigate("/notes/trash");
+    openInWorkspace({ noteId: link.noteId, newTab: link.newTab, split: link.split });
+    const address = noteLinkAddress(link.noteId, { heading: link.blockId ? null : link.heading, blockId: link.blockId });
+    navigate(address, { replace: address.includes("#") });
+  };
 
   const requestTargets = (body: string) => request(findMentions(body).map((mention) => mention.target));
 

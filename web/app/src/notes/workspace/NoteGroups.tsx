@@ -16,6 +16,9 @@ import { Button } from '../../ui/page/Button';
 import { noteTree } from '../tree/tree-requests';
 import { CreateNotePrompt } from './CreateNotePrompt';
 import { GroupNote } from './GroupNote';
+import { rememberShownNote, setOpenDialog } from './finder-state';
+import { NoteSearchDialog } from './NoteSearchDialog';
+import { QuickSwitcher } from './QuickSwitcher';
 import {
   closeGroup, closeTab, cycleGroup, focusedGroup, focusGroup, goHistory, type Group, groupById, groupsOf, type LayoutNode, openNote,
   prune, reopenClosed, split, toggleStacked, togglePin,
@@ -33,7 +36,7 @@ function nodeById(node: LayoutNode, id: string): LayoutNode | undefined {
   return undefined;
 }
 
-function useWorkspaceCommands(newNote: () => void) {
+function useWorkspaceCommands() {
   const inFocused = (change: (group: Group) => void) => () => change(focusedGroup(layout()));
   const stepTab = (step: 1 | -1) => inFocused((group) => {
     if (group.tabs.length === 0) return;
@@ -44,6 +47,8 @@ function useWorkspaceCommands(newNote: () => void) {
     id, title, category: 'Notes', scope: 'notes', keys: keys.map((key) => ({ key })), run,
   });
   const commands: Command[] = [
+    command('notes.switcher.open', 'Quick switcher', ['mod+o'], () => setOpenDialog('switcher')),
+    command('notes.search.open', 'Search all notes', ['mod+shift+f'], () => setOpenDialog('search')),
     command('notes.tab.close', 'Close tab', ['alt+w', 'mod+; w'], inFocused((group) => {
       if (group.active) setLayout(...closeTab(layout(), group.id, group.active));
     })),
@@ -78,7 +83,6 @@ function useWorkspaceCommands(newNote: () => void) {
   ];
   onCleanup(commandRegistry.registerCommands(commands));
   const tree = createAsync(() => noteTree());
-  void newNote;
 }
 
 function TabBar(props: { group: Group; index: number; count: number; titles: Map<string, string> }) {
@@ -161,7 +165,7 @@ export function NoteGroups() {
   const restoreTabs = () => (shownSettings(account()).notes as { restoreTabs?: boolean } | undefined)?.restoreTabs !== false;
   startWorkspace(restoreTabs());
   onCleanup(flushWorkspace);
-  useWorkspaceCommands(() => undefined);
+  useWorkspaceCommands();
 
   const titles = () => new Map((tree()?.notes ?? []).map((note) => [note.id.toLowerCase(), note.title]));
   const seen = new Set<string>();
@@ -175,6 +179,7 @@ export function NoteGroups() {
   // The address names a note: it opens in the focused group as a new tab.
   createEffect(on(() => location.pathname, (pathname) => {
     const noteId = noteOfAddress(pathname);
+    if (noteId) rememberShownNote(noteId);
     if (noteId && focusedGroup(layout()).active !== noteId) {
       setLayout(openNote(layout(), layout().focused, noteId, { newTab: true }));
     }
@@ -231,6 +236,8 @@ export function NoteGroups() {
   return (
     <div class="note-groups">
       <Node id={layout().root.id} />
+      <QuickSwitcher />
+      <NoteSearchDialog />
     </div>
   );
 }
