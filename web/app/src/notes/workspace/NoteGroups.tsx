@@ -13,6 +13,8 @@ import { shownSettings, signedInAccount } from '../../main/session/signed-in-acc
 import { commandRegistry } from '../../ui/commands/app-registry';
 import type { Command } from '../../ui/commands/command-types';
 import { Button } from '../../ui/page/Button';
+import { noteRead } from '../editor/note-read';
+import { NotePreview } from '../markdown/NotePreview';
 import { noteTree } from '../tree/tree-requests';
 import { CreateNotePrompt } from './CreateNotePrompt';
 import { GroupNote } from './GroupNote';
@@ -85,6 +87,11 @@ function useWorkspaceCommands() {
   const tree = createAsync(() => noteTree());
 }
 
+function MirrorPreview(props: { noteId: string }) {
+  const note = createAsync(() => noteRead(props.noteId));
+  return <Show when={note()}>{(current) => <NotePreview body={current().body} />}</Show>;
+}
+
 function TabBar(props: { group: Group; index: number; count: number; titles: Map<string, string> }) {
   const label = () => (props.count > 1 ? `Open notes, group ${props.index + 1}` : 'Open notes');
   const close = (noteId: string) => setLayout(...closeTab(layout(), props.group.id, noteId));
@@ -142,11 +149,16 @@ function GroupView(props: { group: Group; index: number; count: number; titles: 
           <Match when={props.group.active === null}>
             <CreateNotePrompt />
           </Match>
-          <Match when={mirror()}>
-            <p class="note-group-mirror">
-              This note is also open in the focused group, so it is read-only here.{' '}
-              <Button size="sm" onClick={() => setLayout(focusGroup(layout(), props.group.id))}>Edit here</Button>
-            </p>
+          <Match when={mirror() && props.group.active} keyed>
+            {(noteId) => (
+              <>
+                <p class="note-group-mirror">
+                  This note is also open in the focused group, so it is read-only here.{' '}
+                  <Button size="sm" onClick={() => setLayout(focusGroup(layout(), props.group.id))}>Edit here</Button>
+                </p>
+                <MirrorPreview noteId={noteId} />
+              </>
+            )}
           </Match>
           <Match when={props.group.active} keyed>
             {(noteId) => <GroupNote id={noteId} />}
