@@ -16,6 +16,7 @@ import { createNoteSurface, type NoteSurface } from './surface/note-surface';
 import { runTextEditing } from './surface/text-editing-actions';
 import { forgetViewState, rememberViewState, viewStateOf } from './view-states';
 import { useEditorLinks } from '../links/use-editor-links';
+import { livePreview, setLivePreview } from '../markdown/live-preview';
 import './note-editor.css';
 
 const COUNTS_DEBOUNCE_MS = 300;
@@ -30,7 +31,14 @@ const CONFLICT_TEXT =
   'This note was changed somewhere else (another tab or device) in the same place as your edits, so they could not be merged. Your edits are kept here but are not saved.';
 
 /** One note's title and body, saved on their own as they change. */
-export function NoteEditor(props: { note: Note; settings: NoteEditorSettings; selectTitle?: boolean; incoming: () => Note | undefined }) {
+export function NoteEditor(props: {
+  note: Note;
+  settings: NoteEditorSettings;
+  selectTitle?: boolean;
+  incoming: () => Note | undefined;
+  /** Live Preview or Source; Source when not given. */
+  mode?: 'live' | 'source';
+}) {
   const { handle, restored } = holdNote(props.note);
   const autosave = handle.autosave;
   const [snapshot, setSnapshot] = createSignal<AutosaveSnapshot>(autosave.snapshot(), { equals: sameOnPage });
@@ -89,7 +97,7 @@ export function NoteEditor(props: { note: Note; settings: NoteEditorSettings; se
         links.bodyChanged(readBody);
       },
       onComposingChange: (composing) => autosave.setComposing(composing),
-      extensions: links.extensions,
+      extensions: [...links.extensions, livePreview],
     });
     surface = created;
     const view = created.view;
@@ -106,6 +114,7 @@ export function NoteEditor(props: { note: Note; settings: NoteEditorSettings; se
     onCleanup(commandRegistry.registerCommands(NOTE_SURFACE_COMMANDS));
     onCleanup(commandRegistry.registerRegion(view.scrollDOM, 'notes.editor', { context }));
     links.attach(view);
+    createEffect(() => view.dispatch({ effects: setLivePreview.of(props.mode === 'live') }));
     onCleanup(handle.attachEditor({
       ...created.adapter,
       applyChanges: (changes) => {

@@ -10,7 +10,7 @@ import { NoteEditor } from '../editor/NoteEditor';
 import { readEditorSettings } from '../editor/surface/editor-settings';
 import type { Note } from '../note-caches/recent-notes';
 
-function NotePage(props: { id: string }) {
+function NotePage(props: { id: string; mode?: 'live' | 'source' }) {
   const location = useLocation<{ selectTitle?: boolean }>();
   const account = createAsync(() => signedInAccount());
   const note = createAsync(() => noteRead(props.id));
@@ -28,13 +28,14 @@ function NotePage(props: { id: string }) {
           settings={readEditorSettings(shownSettings(account()).notes)}
           selectTitle={location.state?.selectTitle === true}
           incoming={note}
+          mode={props.mode}
         />
       )}
     </Show>
   );
 }
 
-export function GroupNote(props: { id: string }) {
+export function GroupNote(props: { id: string; mode?: 'live' | 'source' }) {
   return (
     <DataSection what="the note">
       <ErrorBoundary
@@ -53,7 +54,7 @@ export function GroupNote(props: { id: string }) {
           throw error;
         }}
       >
-        <NotePage id={props.id} />
+        <NotePage id={props.id} mode={props.mode} />
       </ErrorBoundary>
     </DataSection>
   );

@@ -14,6 +14,7 @@ import { commandRegistry } from '../../ui/commands/app-registry';
 import type { Command } from '../../ui/commands/command-types';
 import { Button } from '../../ui/page/Button';
 import { noteRead } from '../editor/note-read';
+import { readEditorSettings } from '../editor/surface/editor-settings';
 import { NotePreview } from '../markdown/NotePreview';
 import { noteTree } from '../tree/tree-requests';
 import { CreateNotePrompt } from './CreateNotePrompt';
@@ -23,7 +24,7 @@ import { NoteSearchDialog } from './NoteSearchDialog';
 import { QuickSwitcher } from './QuickSwitcher';
 import {
   closeGroup, closeTab, cycleGroup, focusedGroup, focusGroup, goHistory, type Group, groupById, groupsOf, type LayoutNode, openNote,
-  prune, reopenClosed, split, toggleStacked, togglePin,
+  prune, reopenClosed, setMode, split, toggleStacked, togglePin,
 } from './layout-model';
 import { addressOf, noteOfAddress } from './workspace-address';
 import { closedTabs, flushWorkspace, layout, setClosed, setLayout, startWorkspace } from './workspace-store';
@@ -39,6 +40,7 @@ function nodeById(node: LayoutNode, id: string): LayoutNode | undefined {
 }
 
 function useWorkspaceCommands() {
+  const account = createAsync(() => signedInAccount());
   const inFocused = (change: (group: Group) => void) => () => change(focusedGroup(layout()));
   const stepTab = (step: 1 | -1) => inFocused((group) => {
     if (group.tabs.length === 0) return;
@@ -49,6 +51,10 @@ function useWorkspaceCommands() {
     id, title, category: 'Notes', scope: 'notes', keys: keys.map((key) => ({ key })), run,
   });
   const commands: Command[] = [
+    command('notes.mode.toggle', 'Toggle Live Preview and Source', ['mod+e'], inFocused((group) => {
+      const current = group.mode ?? (readEditorSettings(shownSettings(account()).notes).livePreview ? 'live' : 'source');
+      setLayout(setMode(layout(), group.id, current === 'live' ? 'source' : 'live'));
+    })),
     command('notes.switcher.open', 'Quick switcher', ['mod+o'], () => setOpenDialog('switcher')),
     command('notes.search.open', 'Search all notes', ['mod+shift+f'], () => setOpenDialog('search')),
     command('notes.tab.close', 'Close tab', ['alt+w', 'mod+; w'], inFocused((group) => {
@@ -132,7 +138,31 @@ function TabBar(props: { group: Group; index: number; count: number; titles: Map
   );
 }
 
-function GroupView(props: { group: Group; index: number; count: number; titles: Map<string, string>; editingGroup: (noteId: string) => string | undefined }) {
+const MODE_NAMES = { live: 'Live Preview', source: 'Source' } as const;
+
+function ModeButton(props: { group: Group; mode: 'live' | 'source' }) {
+  const other = () => (props.mode === 'live' ? 'source' : 'live');
+  return (
+    <Button
+      variant="ghost"
+      size="sm"
+      class="note-mode-button"
+      label={`Editor mode: ${MODE_NAMES[props.mode]}. Switch to ${MODE_NAMES[other()]}`}
+      onClick={() => setLayout(setMode(layout(), props.group.id, other()))}
+    >
+      {MODE_NAMES[props.mode]}
+    </Button>
+  );
+}
+
+function GroupView(props: {
+  group: Group;
+  index: number;
+  count: number;
+  titles: Map<string, string>;
+  editingGroup: (noteId: string) => string | undefined;
+  mode: 'live' | 'source';
+}) {
   const focused = () => layout().focused === props.group.id;
   const mirror = () => props.group.active !== null && props.editingGroup(props.group.active) !== props.group.id;
   return (
@@ -143,7 +173,10 @@ function GroupView(props: { group: Group; index: number; count: number; titles: 
       onFocusIn={() => setLayout(focusGroup(layout(), props.group.id))}
       onPointerDown={() => setLayout(focusGroup(layout(), props.group.id))}
     >
-      <TabBar group={props.group} index={props.index} count={props.count} titles={props.titles} />
+      <div class="note-group-bar">
+        <TabBar group={props.group} index={props.index} count={props.count} titles={props.titles} />
+        <Show when={props.index === props.count - 1}><ModeButton group={props.group} mode={props.mode} /></Show>
+      </div>
       <div class="note-group-body">
         <Switch>
           <Match when={props.group.active === null}>
@@ -161,7 +194,7 @@ function GroupView(props: { group: Group; index: number; count: number; titles: 
             )}
           </Match>
           <Match when={props.group.active} keyed>
-            {(noteId) => <GroupNote id={noteId} />}
+            {(noteId) => <GroupNote id={noteId} mode={props.mode} />}
           </Match>
         </Switch>
       </div>
@@ -210,6 +243,7 @@ export function NoteGroups() {
     return groups.find((group) => group.id === layout().focused)?.id ?? groups[0]?.id;
   };
   const groupCount = () => groupsOf(layout().root).length;
+  const modeOf = (group: Group) => group.mode ?? (readEditorSettings(shownSettings(account()).notes).livePreview ? 'live' : 'source');
   const Node = (props: { id: string }) => {
     const node = () => nodeById(layout().root, props.id);
     const childIds = () => {
@@ -228,6 +262,7 @@ export function NoteGroups() {
                 count={groupCount()}
                 titles={titles()}
                 editingGroup={editingGroup}
+                mode={modeOf(group())}
               />
             )}
           </Show>
