@@ -7,6 +7,7 @@
 #include "notes/note_routes.hpp"
 #include "notes/note_search.hpp"
 #include "notes/note_text.hpp"
+#include "notes/json_string.hpp"
 #include "notes/markdown_code.hpp"
 #include "notes/plain_mentions.hpp"
 #include "store/uuid.hpp"
@@ -71,22 +72,40 @@ Response resolve_notes(Request& request, store::AccountScope& scope) {
   return Response::json(answer);
 }
 
-json linked_references(store::AccountScope& scope, const std::string& id) {
-  json linked = json::array();
+// Written as JSON text row by row: a note linked from thousands of notes
+// answers thousands of entries, and a json value per string costs more than
+// the query.
+std::string linked_references(store::AccountScope& scope, const std::string& id) {
   auto rows = scope.query(
       "SELECT l.source_id, n.title, l.context FROM note_links l JOIN notes n ON n.id = l.source_id "
-      "WHERE l.account_id = :account AND l.target_id = :id AND l.source_id <> :id AND n.account_id = :account "
+      "WHERE l.account_id = :account AND l.target_id = :id AND l.source_id <> :id AND n.account_id = l.account_id "
       "AND n.deleted_at IS NULL ORDER BY n.title_key, l.source_id, l.position",
       {{"id", id}});
+  std::string out = "[";
+  std::string source;
+  std::int64_t count = 0;
+  auto close_entry = [&] {
+    if (count > 0) out += ",\"count\":" + std::to_string(count) + "}";
+  };
   for (const auto& row : rows) {
-    const auto source = row.text("source_id");
-    if (!linked.empty() && linked.back()["noteId"] == source) {
-      linked.back()["count"] = linked.back()["count"].get<std::int64_t>() + 1;
+    const auto next = row.text("source_id");
+    if (count > 0 && next == source) {
+      ++count;
       continue;
     }
-    linked.push_back({{"noteId", source}, {"title", row.text("title")}, {"count", 1}, {"snippet", row.text("context")}});
+    close_entry();
+    if (count > 0) out += ",";
+    source = next;
+    count = 1;
+    out += "{\"noteId\":";
+    append_json_string(out, source);
+    out += ",\"title\":";
+    append_json_string(out, row.text("title"));
+    out += ",\"snippet\":";
+    append_json_string(out, row.text("context"));
   }
-  return linked;
+  close_entry();
+  return out + "]";
 }
 
 json unlinked_references(store::AccountScope& scope, const std::string& id) {
@@ -118,7 +137,8 @@ json unlinked_references(store::AccountScope& scope, const std::string& id) {
 
 Response backlinks(Request& request, store::AccountScope& scope) {
   const auto id = live_note_id(request, scope);
-  return Response::json({{"linked", linked_references(scope, id)}, {"unlinked", unlinked_references(scope, id)}});
+  return Response::bytes("application/json",
+                         "{\"linked\":" + linked_references(scope, id) + ",\"unlinked\":" + unlinked_references(scope, id).dump() + "}");
 }
 
 // One row per mention in the body, in order, with the target's state now.

@@ -138,6 +138,9 @@ END;
 INSERT INTO note_search_rows (note_id) SELECT id FROM notes;
 INSERT INTO note_search (rowid, title, aliases, body)
   SELECT r.row_id, n.title, n.aliases, n.body FROM note_search_rows r JOIN notes n ON n.id = r.note_id;
+-- Backlinks read the title of each linking note; from this index, not from
+-- rows that carry whole bodies.
+CREATE INDEX notes_link_source ON notes (id, account_id, deleted_at, title_key, title);
 )sql" : R"sql(
 ALTER TABLE notes ADD COLUMN search tsvector GENERATED ALWAYS AS (
   setweight(to_tsvector('simple', title), 'A') || setweight(to_tsvector('simple', aliases), 'B')
