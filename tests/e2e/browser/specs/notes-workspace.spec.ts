@@ -90,4 +90,30 @@ test.describe('notes workspace', () => {
     await page.keyboard.press('Control+Shift+F');
     await expect(page.getByRole('option', { name: 'heap' })).toBeVisible();
   });
+
+  test('the tab menu pins and splits, and the divider between groups moves with the keys', async ({ page, signIn }) => {
+    await signIn(page);
+    const first = await createNote(page, { title: 'Alpha', body: 'a\n' });
+    await createNote(page, { title: 'Beta', body: 'b\n' });
+    await openNote(page, first.id);
+    await page.getByRole('tab', { name: 'Alpha' }).click({ button: 'right' });
+    await page.getByRole('menuitem', { name: 'Pin' }).click();
+    await expect(page.getByRole('button', { name: 'Close Alpha' })).toHaveCount(0);
+    await page.locator('[data-tree-row]', { hasText: 'Beta' }).click();
+    await expect.poll(() => tabNames(page, 'Open notes')).toEqual(['Alpha', 'Beta']);
+
+    await page.getByRole('tab', { name: 'Beta' }).click({ button: 'right' });
+    await page.getByRole('menuitem', { name: 'Split down' }).click();
+    const divider = page.getByRole('separator', { name: 'Resize groups' });
+    await expect(divider).toHaveAttribute('aria-valuenow', '50');
+    await divider.focus();
+    await page.keyboard.press('ArrowDown');
+    await expect(divider).toHaveAttribute('aria-valuenow', '53');
+    await page.keyboard.press('Shift+ArrowUp');
+    await expect(divider).toHaveAttribute('aria-valuenow', '43');
+    await page.keyboard.press('End');
+    await expect(divider).toHaveAttribute('aria-valuenow', '92');
+    await divider.dblclick();
+    await expect(divider).toHaveAttribute('aria-valuenow', '50');
+  });
 });

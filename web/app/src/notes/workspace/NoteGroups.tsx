@@ -18,13 +18,14 @@ import { readEditorSettings } from '../editor/surface/editor-settings';
 import { NotePreview } from '../markdown/NotePreview';
 import { noteTree } from '../tree/tree-requests';
 import { CreateNotePrompt } from './CreateNotePrompt';
+import { TabMenu } from './TabMenu';
 import { GroupNote } from './GroupNote';
 import { rememberShownNote, setOpenDialog } from './finder-state';
 import { NoteSearchDialog } from './NoteSearchDialog';
 import { QuickSwitcher } from './QuickSwitcher';
 import {
   closeGroup, closeTab, cycleGroup, focusedGroup, focusGroup, goHistory, type Group, groupById, groupsOf, type LayoutNode, openNote,
-  prune, reopenClosed, setMode, split, toggleStacked, togglePin,
+  equalSizes, prune, reopenClosed, resize, setMode, split, toggleStacked, togglePin,
 } from './layout-model';
 import { addressOf, noteOfAddress } from './workspace-address';
 import { closedTabs, flushWorkspace, layout, setClosed, setLayout, startWorkspace } from './workspace-store';
@@ -93,6 +94,53 @@ function useWorkspaceCommands() {
   const tree = createAsync(() => noteTree());
 }
 
+/** The boundary between children `index` and `index + 1` of a split. */
+function SplitDivider(props: { splitId: string; index: number }) {
+  const split = () => nodeById(layout().root, props.splitId) as Extract<LayoutNode, { kind: 'split' }> | undefined;
+  const horizontal = () => split()?.direction === 'horizontal';
+  const percent = () => Math.round((split()?.sizes[props.index] ?? 0) * 100);
+  const move = (delta: number) => setLayout(resize(layout(), props.splitId, props.index, delta));
+  const key = (event: KeyboardEvent) => {
+    const step = event.shiftKey ? 0.1 : 0.03;
+    const keys: Record<string, number> = horizontal()
+      ? { ArrowLeft: -step, ArrowRight: step, Home: -1, End: 1 }
+      : { ArrowUp: -step, ArrowDown: step, Home: -1, End: 1 };
+    const delta = keys[event.key];
+    if (delta === undefined) return;
+    event.preventDefault();
+    move(delta);
+  };
+  const drag = (event: PointerEvent) => {
+    const divider = event.currentTarget as HTMLElement;
+    const parent = divider.parentElement!;
+    divider.setPointerCapture(event.pointerId);
+    let last = horizontal() ? event.clientX : event.clientY;
+    const size = horizontal() ? parent.clientWidth : parent.clientHeight;
+    const follow = (next: PointerEvent) => {
+      const at = horizontal() ? next.clientX : next.clientY;
+      move((at - last) / size);
+      last = at;
+    };
+    divider.addEventListener('pointermove', follow);
+    divider.addEventListener('pointerup', () => divider.removeEventListener('pointermove', follow), { once: true });
+  };
+  return (
+    <div
+      class="note-split-divider"
+      role="separator"
+      tabIndex={0}
+      aria-label="Resize groups"
+      aria-orientation={horizontal() ? 'vertical' : 'horizontal'}
+      aria-valuemin={8}
+      aria-valuemax={92}
+      aria-valuenow={percent()}
+      onKeyDown={key}
+      onPointerDown={drag}
+      onDblClick={() => setLayout(equalSizes(layout(), props.splitId))}
+    />
+  );
+}
+
 function MirrorPreview(props: { noteId: string }) {
   const note = createAsync(() => noteRead(props.noteId));
   return <Show when={note()}>{(current) => <NotePreview body={current().body} />}</Show>;
@@ -107,6 +155,7 @@ function TabBar(props: { group: Group; index: number; count: number; titles: Map
         {(noteId) => {
           const pinned = () => props.group.pinned.includes(noteId);
           return (
+            <TabMenu group={props.group} noteId={noteId}>
             <div class="note-tab" classList={{ active: props.group.active === noteId }}>
               <button
                 type="button"
@@ -131,6 +180,7 @@ function TabBar(props: { group: Group; index: number; count: number; titles: Map
                 </Button>
               </Show>
             </div>
+            </TabMenu>
           );
         }}
       </For>
@@ -271,9 +321,12 @@ export function NoteGroups() {
         <div class="note-split" data-direction={(node() as { direction?: string }).direction}>
           <For each={childIds()}>
             {(childId, i) => (
-              <div class="note-split-child" style={{ flex: `${(node() as { sizes?: number[] })?.sizes?.[i()] ?? 1} 1 0` }}>
-                <Node id={childId} />
-              </div>
+              <>
+                <Show when={i() > 0}><SplitDivider splitId={props.id} index={i() - 1} /></Show>
+                <div class="note-split-child" style={{ flex: `${(node() as { sizes?: number[] })?.sizes?.[i()] ?? 1} 1 0` }}>
+                  <Node id={childId} />
+                </div>
+              </>
             )}
           </For>
         </div>
