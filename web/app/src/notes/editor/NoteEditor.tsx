@@ -53,7 +53,7 @@ export function NoteEditor(props: {
   let countsTimer: ReturnType<typeof setTimeout> | undefined;
 
   const [shownNote, setShownNote] = createSignal(props.note);
-  const links = useEditorLinks();
+  const links = useEditorLinks(props.note.id);
   onCleanup(autosave.subscribe(setSnapshot));
   onCleanup(handle.onSaved(setShownNote));
   onCleanup(handle.onReload(setShownNote));

@@ -8,7 +8,10 @@ import { type Extension, StateEffect, StateField } from "@codemirror/state";
 import { Decoration, EditorView } from "@codemirror/view";
 import type { Command, ScopeContext } from "../../ui/commands/command-types";
 import { keySpecs } from "../../ui/commands/key-specs";
+import { toastRegion } from "../../lib/core/toasts/toast-store";
+import { blockLink } from "./block-link";
 import { blockStart, headingStart } from "./block-position";
+import { writeMention } from "./mentions";
 import { mentionCompletion } from "./mention-completion";
 import type { TitlesMap } from "./mention-display";
 import { mentionAtCursor, mentionChips, type OpenLinkRequest, requestOf, targetsChanged } from "./mention-chips";
@@ -78,8 +81,27 @@ function completionCommand(id: string, title: string, keys: string[], action: (v
 }
 
 /** Commands of links in the editor's region: suggestions and following the link at the cursor. */
-export function editorLinkCommands(titles: () => TitlesMap, follow: (request: OpenLinkRequest) => void): Command[] {
+async function copyBlockLink(view: EditorView, noteId: string) {
+  const found = blockLink(view.state.doc.toString(), view.state.selection.main.head);
+  const notices = toastRegion("app-notice");
+  if ("notice" in found) return void notices.show({ text: found.notice });
+  if (found.change) view.dispatch({ changes: found.change });
+  try {
+    await navigator.clipboard.writeText(writeMention(noteId, { blockId: found.id }));
+    notices.show({ text: "Copied link to block." });
+  } catch {
+    notices.show({ text: "Could not copy to the clipboard." });
+  }
+}
+
+export function editorLinkCommands(noteId: string, titles: () => TitlesMap, follow: (request: OpenLinkRequest) => void): Command[] {
   return [
+    {
+      id: "notes.link.copy-block", title: "Copy link to this block", category: "Notes", scope: "notes.editor",
+      keys: keySpecs(["mod+alt+k"]), mutates: true,
+      enabled: (context) => viewOf(context) !== undefined,
+      run: ({ context }) => void copyBlockLink(viewOf(context), noteId),
+    },
     {
       id: "notes.completion.start", title: "Show suggestions", category: "Notes", scope: "notes.editor",
       keys: keySpecs(["mod+space@other", "ctrl+space@mac", "alt+backtick@mac", "alt+i@mac"]),

@@ -109,6 +109,22 @@ export function codeMask(text: string): Uint8Array {
   return code;
 }
 
+/** For each line of the text, whether it is a fence line or inside a fence. */
+export function fencedLines(text: string): boolean[] {
+  const flags: boolean[] = [];
+  let fence: { mark: string; length: number } | null = null;
+  for (const line of text.split("\n")) {
+    if (fence) {
+      flags.push(true);
+      if (closesFence(line, fence)) fence = null;
+    } else {
+      fence = opensFence(line);
+      flags.push(fence !== null);
+    }
+  }
+  return flags;
+}
+
 /** The parts between `@[` and `]`, or null when they make no mention. */
 export function parseMentionInside(inside: string): Omit<Mention, "from" | "to"> | null {
   const id = inside.slice(0, 36);

@@ -17,7 +17,7 @@ import { findMentions, noteLinkAddress } from "./mentions";
 
 const BODY_DEBOUNCE_MS = 300;
 
-export function useEditorLinks() {
+export function useEditorLinks(noteId: string) {
   const navigate = useNavigate();
   const location = useLocation();
   const tree = createAsync(() => noteTree());
@@ -43,7 +43,7 @@ export function useEditorLinks() {
       timer = setTimeout(() => requestTargets(readBody()), BODY_DEBOUNCE_MS);
     },
     attach(view: EditorView) {
-      onCleanup(commandRegistry.registerCommands(editorLinkCommands(titles, follow)));
+      onCleanup(commandRegistry.registerCommands(editorLinkCommands(noteId, titles, follow)));
       requestTargets(view.state.doc.toString());
       createEffect(on(titles, () => redrawChips(view), { defer: true }));
       createEffect(on(() => location.hash, (hash) => {
