@@ -101,6 +101,11 @@ test.describe('notes workspace', () => {
     await expect(page.getByRole('button', { name: 'Close Alpha' })).toHaveCount(0);
     await page.locator('[data-tree-row]', { hasText: 'Beta' }).click();
     await expect.poll(() => tabNames(page, 'Open notes')).toEqual(['Alpha', 'Beta']);
+    await page.getByRole('button', { name: 'Go back' }).click();
+    await expect(page.getByRole('tab', { name: 'Alpha' })).toHaveAttribute('aria-selected', 'true');
+    await page.getByRole('button', { name: 'Go forward' }).click();
+    await expect(page.getByRole('tab', { name: 'Beta' })).toHaveAttribute('aria-selected', 'true');
+    await expect(page.getByRole('button', { name: 'Go forward' })).toBeDisabled();
 
     await page.getByRole('tab', { name: 'Beta' }).click({ button: 'right' });
     await page.getByRole('menuitem', { name: 'Split down' }).click();

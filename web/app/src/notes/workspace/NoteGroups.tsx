@@ -18,6 +18,7 @@ import { readEditorSettings } from '../editor/surface/editor-settings';
 import { NotePreview } from '../markdown/NotePreview';
 import { noteTree } from '../tree/tree-requests';
 import { CreateNotePrompt } from './CreateNotePrompt';
+import { GroupMenu, HistoryButtons, NextGroupButton } from './GroupBarButtons';
 import { TabMenu } from './TabMenu';
 import { GroupNote } from './GroupNote';
 import { rememberShownNote, setOpenDialog } from './finder-state';
@@ -56,6 +57,11 @@ function useWorkspaceCommands() {
       const current = group.mode ?? (readEditorSettings(shownSettings(account()).notes).livePreview ? 'live' : 'source');
       setLayout(setMode(layout(), group.id, current === 'live' ? 'source' : 'live'));
     })),
+    command('notes.rename', 'Rename note', ['f2'], () => {
+      const title = document.querySelector<HTMLInputElement>('.note-group[data-focused] .note-editor-title');
+      title?.focus();
+      title?.select();
+    }),
     command('notes.switcher.open', 'Quick switcher', ['mod+o'], () => setOpenDialog('switcher')),
     command('notes.search.open', 'Search all notes', ['mod+shift+f'], () => setOpenDialog('search')),
     command('notes.tab.close', 'Close tab', ['alt+w', 'mod+; w'], inFocused((group) => {
@@ -224,7 +230,10 @@ function GroupView(props: {
       onPointerDown={() => setLayout(focusGroup(layout(), props.group.id))}
     >
       <div class="note-group-bar">
+        <Show when={props.index === 0}><HistoryButtons group={props.group} /></Show>
+        <Show when={props.count > 1}><NextGroupButton index={props.index} count={props.count} /></Show>
         <TabBar group={props.group} index={props.index} count={props.count} titles={props.titles} />
+        <GroupMenu group={props.group} />
         <Show when={props.index === props.count - 1}><ModeButton group={props.group} mode={props.mode} /></Show>
       </div>
       <div class="note-group-body">
