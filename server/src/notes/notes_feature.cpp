@@ -106,7 +106,6 @@ CREATE TABLE note_links (
   context TEXT NOT NULL,
   PRIMARY KEY (source_id, position)
 );
-CREATE INDEX note_links_target ON note_links (account_id, target_id, source_id, position);
 CREATE TABLE note_blocks (
   account_id TEXT NOT NULL REFERENCES accounts (id) ON DELETE CASCADE,
   note_id TEXT NOT NULL REFERENCES notes (id) ON DELETE CASCADE,
@@ -118,7 +117,10 @@ CREATE TABLE note_blocks (
   PRIMARY KEY (note_id, position)
 );
 )sql");
+            // Backlinks read every link to a note with its context: on SQLite the
+            // index carries the context too, so the rows are never visited.
             tx.exec_script(tx.engine() == store::Engine::sqlite ? R"sql(
+CREATE INDEX note_links_target ON note_links (account_id, target_id, source_id, position, context);
 CREATE TABLE note_search_rows (row_id INTEGER PRIMARY KEY, note_id TEXT NOT NULL UNIQUE);
 CREATE VIRTUAL TABLE note_search USING fts5(title, aliases, body, tokenize = 'unicode61 remove_diacritics 2',
   prefix = '2 3');
@@ -142,6 +144,7 @@ INSERT INTO note_search (rowid, title, aliases, body)
 -- rows that carry whole bodies.
 CREATE INDEX notes_link_source ON notes (id, account_id, deleted_at, title_key, title);
 )sql" : R"sql(
+CREATE INDEX note_links_target ON note_links (account_id, target_id, source_id, position);
 ALTER TABLE notes ADD COLUMN search tsvector GENERATED ALWAYS AS (
   setweight(to_tsvector('simple', title), 'A') || setweight(to_tsvector('simple', aliases), 'B')
   || setweight(to_tsvector('simple', left(body, 250000)), 'D')) STORED;
