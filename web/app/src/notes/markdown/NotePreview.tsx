@@ -47,7 +47,8 @@ async function drawDiagrams(root: HTMLElement) {
   }
   if (pending.length === 0) return;
   const { default: mermaid } = await import('mermaid');
-  mermaid.initialize({ startOnLoad: false, securityLevel: 'strict' });
+  // Labels as SVG text: HTML labels would need foreignObject, which the cleaning removes.
+  mermaid.initialize({ startOnLoad: false, securityLevel: 'strict', htmlLabels: false, flowchart: { htmlLabels: false } });
   for (const block of pending) {
     try {
       const { svg } = await mermaid.render(`note-diagram-${++diagrams}`, source(block));

@@ -49,6 +49,10 @@ describe("blocks", () => {
     expect(html("![cat|9000x20](https://example.org/cat.png)")).toContain('alt="cat" width="4096" height="20"');
   });
 
+  it("a mention with an alias is a mention, not a link", () => {
+    expect(html("see @[0b7e3c1a-5d2f-4e8a-9c1b-2f3a4b5c6d7e|plan] now")).toContain('data-note-id="0b7e3c1a-5d2f-4e8a-9c1b-2f3a4b5c6d7e" data-alias="plan">@plan</a>');
+  });
+
   it("headings carry their slug as id; math and diagrams become placeholders", () => {
     expect(html("## Été à Paris!")).toContain('<h2 id="ete-a-paris">');
     expect(html("$$\nx^2\n$$")).toContain('<div class="note-math note-math-block">x^2</div>');

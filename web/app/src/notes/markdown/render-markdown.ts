@@ -78,6 +78,8 @@ class Renderer {
     let at = from;
     for (let child = node.firstChild; child; child = child.nextSibling) {
       if (child.to <= from || child.from >= to) continue;
+      // `@[id…]` parses as a link without an address: it stays text, where mentions are read.
+      if (child.name === "Link" && !child.getChild("URL") && this.text[child.from - 1] === "@") continue;
       out += inlineHtml(this.text.slice(at, child.from));
       out += this.node(child);
       at = child.to;

@@ -1,6 +1,9 @@
 /** The note sidebar beside the open note: its outline, backlinks and outgoing links. */
 import { createAsync, useNavigate } from "@solidjs/router";
-import { For, Match, Show, Switch } from "solid-js";
+import X from "lucide-solid/icons/x";
+import { Button } from "../../ui/page/Button";
+import { ErrorBoundary, For, Match, Show, Switch } from "solid-js";
+import { errorText } from "../../lib/core/api/error-text";
 import { noteRead } from "../editor/note-read";
 import { useTitles } from "../links/link-targets";
 import { BacklinksView, OutgoingView } from "../links/LinkViews";
@@ -58,6 +61,7 @@ export function NoteSidebar(props: { noteId: string }) {
   const { titles, request } = useTitles(tree);
   return (
     <aside class="note-sidebar" aria-label="Note sidebar">
+      <div class="note-sidebar-header">
       <div class="note-sidebar-tabs" role="tablist">
         <For each={SIDEBAR_TABS}>
           {(tab) => (
@@ -73,7 +77,12 @@ export function NoteSidebar(props: { noteId: string }) {
           )}
         </For>
       </div>
+        <Button variant="ghost" size="icon-sm" class="note-sidebar-close" label="Hide note sidebar" onClick={() => setSidebar({ ...sidebar(), open: false })}>
+          <X size={14} aria-hidden="true" />
+        </Button>
+      </div>
       <div class="note-sidebar-body" role="tabpanel">
+        <ErrorBoundary fallback={(error) => <p class="note-sidebar-empty">{errorText(error)}</p>}>
         <Switch>
           <Match when={sidebar().tab === "backlinks"}>
             <BacklinksView noteId={props.noteId} tree={tree()} titles={titles()} request={request} />
@@ -85,6 +94,7 @@ export function NoteSidebar(props: { noteId: string }) {
             <Outline noteId={props.noteId} />
           </Match>
         </Switch>
+        </ErrorBoundary>
       </div>
     </aside>
   );
