@@ -16,6 +16,7 @@ import { createNoteSurface, type NoteSurface } from './surface/note-surface';
 import { runTextEditing } from './surface/text-editing-actions';
 import { forgetViewState, rememberViewState, viewStateOf } from './view-states';
 import { useEditorLinks } from '../links/use-editor-links';
+import { dialectMarks } from '../markdown/dialect-marks';
 import { livePreview, setLivePreview } from '../markdown/live-preview';
 import './note-editor.css';
 
@@ -97,7 +98,7 @@ export function NoteEditor(props: {
         links.bodyChanged(readBody);
       },
       onComposingChange: (composing) => autosave.setComposing(composing),
-      extensions: [...links.extensions, livePreview],
+      extensions: [...links.extensions, livePreview, dialectMarks],
     });
     surface = created;
     const view = created.view;

@@ -15,21 +15,41 @@ const escapedAt = (text: string, at: number) => {
   return slashes % 2 === 1;
 };
 
-/** The text without `%%` comments (both marks unescaped and outside code); an unclosed `%%` stays. */
-export function withoutComments(text: string): string {
-  const code = codeMask(text);
-  let out = "";
-  let at = 0;
+/** The `%%` comments of the text (both marks unescaped and outside code), as offsets; an unclosed `%%` is none. */
+export function commentRanges(text: string, code: Uint8Array = codeMask(text)): { from: number; to: number }[] {
+  const ranges: { from: number; to: number }[] = [];
   for (let open = text.indexOf("%%"); open >= 0; ) {
     if (code[open] || escapedAt(text, open)) { open = text.indexOf("%%", open + 1); continue; }
     let close = text.indexOf("%%", open + 2);
     while (close >= 0 && (code[close] || escapedAt(text, close))) close = text.indexOf("%%", close + 1);
     if (close < 0) break;
-    out += text.slice(at, open);
-    at = close + 2;
-    open = text.indexOf("%%", at);
+    ranges.push({ from: open, to: close + 2 });
+    open = text.indexOf("%%", close + 2);
+  }
+  return ranges;
+}
+
+/** The text without its comments. */
+export function withoutComments(text: string): string {
+  let out = "";
+  let at = 0;
+  for (const range of commentRanges(text)) {
+    out += text.slice(at, range.from);
+    at = range.to;
   }
   return out + text.slice(at);
+}
+
+/** The highlights of a text run outside code, as offsets with their colour. */
+export function highlightRanges(text: string): { from: number; to: number; colour: string | null }[] {
+  const ranges: { from: number; to: number; colour: string | null }[] = [];
+  for (let at = text.indexOf("=="); at >= 0; at = text.indexOf("==", at + 1)) {
+    const found = highlightAt(text, at);
+    if (!found) continue;
+    ranges.push({ from: at, to: found.end, colour: found.colour });
+    at = found.end - 1;
+  }
+  return ranges;
 }
 
 export type InlinePiece =

@@ -80,3 +80,11 @@ describe("hostile notes", () => {
     }
   });
 });
+
+describe("marks in the editor", () => {
+  it("finds highlights with their colours and comments by offset", async () => {
+    const { highlightRanges, commentRanges } = await import("./dialect-inline");
+    expect(highlightRanges("a ==🔵sky== b ==x==")).toEqual([{ from: 2, to: 11, colour: "blue" }, { from: 14, to: 19, colour: null }]);
+    expect(commentRanges("a %%b%% c %%d")).toEqual([{ from: 2, to: 7 }]);
+  });
+});
