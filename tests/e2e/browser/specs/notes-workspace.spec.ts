@@ -1,5 +1,5 @@
 import { expect, test } from '../support/fixtures';
-import { createNote, noteBody, openNote } from './notes-editor-support';
+import { createNote, noteBody, openNote, storedNote } from './notes-editor-support';
 
 const tabNames = (page: import('@playwright/test').Page, list: string) =>
   page.getByRole('tablist', { name: list }).getByRole('tab').allInnerTexts();
@@ -120,5 +120,30 @@ test.describe('notes workspace', () => {
     await expect(divider).toHaveAttribute('aria-valuenow', '92');
     await divider.dblclick();
     await expect(divider).toHaveAttribute('aria-valuenow', '50');
+  });
+
+  test('the sidebar\'s Note tab adds aliases and tags that the note saves', async ({ page, signIn }) => {
+    await signIn(page);
+    const note = await createNote(page, { title: 'Garden plan', body: 'x\n' });
+    await openNote(page, note.id);
+    await page.getByRole('button', { name: 'Show note sidebar' }).click();
+    await page.getByRole('tab', { name: 'Note' }).click();
+    const aliases = page.getByRole('textbox', { name: 'Aliases' });
+    await aliases.fill('  Beds  ');
+    await aliases.press('Enter');
+    await aliases.fill('garden PLAN');
+    await aliases.press('Enter');
+    await expect(page.locator('#chip-field-aliases-error')).toHaveText("That is already the note's title.");
+    await aliases.fill('beds');
+    await aliases.press(',');
+    await expect(page.locator('#chip-field-aliases-error')).toHaveText('“beds” is already an alias.');
+    await aliases.press('Escape');
+    const tags = page.getByRole('textbox', { name: 'Tags' });
+    await tags.fill('#Outdoors');
+    await tags.press('Enter');
+    await expect.poll(async () => {
+      const stored = await storedNote(page, note.id) as unknown as { aliases: string[]; tags: string[] };
+      return [stored.aliases, stored.tags];
+    }).toEqual([['Beds'], ['outdoors']]);
   });
 });

@@ -9,6 +9,7 @@ import { useTitles } from "../links/link-targets";
 import { BacklinksView, OutgoingView } from "../links/LinkViews";
 import { findHeadings, type Heading } from "../links/mentions";
 import { noteTree } from "../tree/tree-requests";
+import { NoteForm } from "./NoteForm";
 import { setSidebar, SIDEBAR_TABS, sidebar } from "./note-sidebar-state";
 
 interface OutlineNode {
@@ -89,6 +90,9 @@ export function NoteSidebar(props: { noteId: string }) {
           </Match>
           <Match when={sidebar().tab === "links"}>
             <OutgoingView noteId={props.noteId} />
+          </Match>
+          <Match when={sidebar().tab === "note"}>
+            <NoteForm noteId={props.noteId} />
           </Match>
           <Match when={true}>
             <Outline noteId={props.noteId} />

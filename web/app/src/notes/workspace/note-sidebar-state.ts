@@ -7,6 +7,7 @@ import { readStored, writeStored } from "../../lib/core/storage/local-storage";
 
 export type SidebarTab = "note" | "outline" | "backlinks" | "links";
 export const SIDEBAR_TABS: readonly { id: SidebarTab; label: string }[] = [
+  { id: "note", label: "Note" },
   { id: "outline", label: "Outline" },
   { id: "backlinks", label: "Backlinks" },
   { id: "links", label: "Outgoing" },
