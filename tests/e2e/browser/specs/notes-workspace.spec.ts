@@ -146,4 +146,22 @@ test.describe('notes workspace', () => {
       return [stored.aliases, stored.tags];
     }).toEqual([['Beds'], ['outdoors']]);
   });
+
+  test('a tab dragged to a group\'s edge opens a split there, and onto another bar moves there', async ({ page, signIn }) => {
+    await signIn(page);
+    const alpha = await createNote(page, { title: 'Alpha', body: 'a\n' });
+    const beta = await createNote(page, { title: 'Beta', body: 'b\n' });
+    await openNote(page, alpha.id);
+    await page.goto(`/notes/${beta.id}`);
+    await expect.poll(() => tabNames(page, 'Open notes')).toEqual(['Alpha', 'Beta']);
+
+    const body = page.locator('.note-group-body');
+    const box = (await body.boundingBox())!;
+    await page.getByRole('tab', { name: 'Beta' }).dragTo(body, { targetPosition: { x: box.width - 8, y: box.height / 2 } });
+    await expect.poll(() => tabNames(page, 'Open notes, group 2')).toEqual(['Beta']);
+    await expect.poll(() => tabNames(page, 'Open notes, group 1')).toEqual(['Alpha']);
+
+    await page.getByRole('tab', { name: 'Alpha' }).dragTo(page.getByRole('tablist', { name: 'Open notes, group 2' }), { targetPosition: { x: 2, y: 5 } });
+    await expect.poll(() => tabNames(page, 'Open notes')).toEqual(['Alpha', 'Beta']);
+  });
 });

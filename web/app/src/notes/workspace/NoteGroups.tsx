@@ -19,6 +19,7 @@ import { NotePreview } from '../markdown/NotePreview';
 import { noteTree } from '../tree/tree-requests';
 import { CreateNotePrompt } from './CreateNotePrompt';
 import { GroupMenu, HistoryButtons, NextGroupButton } from './GroupBarButtons';
+import { barMark, dropOnBar, dropOnBody, overBar, overBody, setZoneMark, startTabDrag, zoneMark } from './tab-drops';
 import { TabMenu } from './TabMenu';
 import { GroupNote } from './GroupNote';
 import { rememberShownNote, setOpenDialog } from './finder-state';
@@ -156,7 +157,13 @@ function TabBar(props: { group: Group; index: number; count: number; titles: Map
   const label = () => (props.count > 1 ? `Open notes, group ${props.index + 1}` : 'Open notes');
   const close = (noteId: string) => setLayout(...closeTab(layout(), props.group.id, noteId));
   return (
-    <div class="note-tabs" role="tablist" aria-label={label()}>
+    <div
+      class="note-tabs"
+      role="tablist"
+      aria-label={label()}
+      onDragOver={(event) => overBar(event, props.group.id)}
+      onDrop={(event) => dropOnBar(event, props.group.id)}
+    >
       <For each={props.group.tabs}>
         {(noteId) => {
           const pinned = () => props.group.pinned.includes(noteId);
@@ -172,10 +179,8 @@ function TabBar(props: { group: Group; index: number; count: number; titles: Map
                 onClick={() => setLayout(openNote(layout(), props.group.id, noteId))}
                 onAuxClick={(event) => event.button === 1 && close(noteId)}
                 onKeyDown={(event) => event.key === 'Delete' && close(noteId)}
-                onDragStart={(event) => {
-                  event.dataTransfer?.setData('application/x-morvantile-note-tab', noteId);
-                  event.dataTransfer?.setData('text/plain', props.titles.get(noteId) || 'Untitled');
-                }}
+                classList={{ 'insert-before': barMark()?.groupId === props.group.id && props.group.tabs[barMark()!.index] === noteId }}
+                onDragStart={(event) => startTabDrag(event, props.group.id, noteId, props.titles.get(noteId) || 'Untitled')}
               >
                 <Show when={pinned()}><Pin size={12} aria-label="Pinned" /></Show>
                 {props.titles.get(noteId) || 'Untitled'}
@@ -236,7 +241,15 @@ function GroupView(props: {
         <GroupMenu group={props.group} />
         <Show when={props.index === props.count - 1}><ModeButton group={props.group} mode={props.mode} /></Show>
       </div>
-      <div class="note-group-body">
+      <div
+        class="note-group-body"
+        onDragOver={(event) => overBody(event, props.group.id)}
+        onDragLeave={(event) => !(event.currentTarget as HTMLElement).contains(event.relatedTarget as Node) && setZoneMark(null)}
+        onDrop={(event) => dropOnBody(event, props.group.id)}
+      >
+        <Show when={zoneMark()?.groupId === props.group.id}>
+          <div class="note-drop-zone" data-zone={zoneMark()!.zone} aria-hidden="true" />
+        </Show>
         <Switch>
           <Match when={props.group.active === null}>
             <CreateNotePrompt />

@@ -354,3 +354,12 @@ export function recordClosed(stack: readonly ClosedTab[], entries: readonly Clos
   const seen = new Set(added.map((entry) => entry.noteId));
   return [...added, ...stack.filter((entry) => !seen.has(entry.noteId))].slice(0, MAX_CLOSED);
 }
+
+/** A tab dropped on an edge of a group: a new split there with it, taken from its group; refused for the only tab of the group it lands on. */
+export function dropOnEdge(layout: Layout, fromId: string, noteId: string, toId: string, edge: Edge): Layout {
+  const from = groupById(layout, fromId);
+  if (!from || !from.tabs.includes(noteId) || (fromId === toId && from.tabs.length === 1)) return layout;
+  const splitUp = split(layout, toId, edge, noteId);
+  if (splitUp === layout) return layout;
+  return normalized({ ...withGroup(splitUp, fromId, (g) => withoutTab(g, noteId)), focused: splitUp.focused });
+}
