@@ -1,23 +1,22 @@
 #pragma once
-// Text rules of notes, folders and tags: lengths in code points, trimming of
-// Unicode white space, lower-casing, and the key that orders names.
-#include <cstddef>
+// Text rules of notes, folders and tags (the shared ones of text/), and the
+// key that orders names.
+#include "text/unicode_text.hpp"
+
 #include <string>
-#include <string_view>
 
 namespace morvantile::notes {
 
-std::size_t code_points(const std::string& text);
-bool has_white_space(const std::string& text);
-std::string trim_white_space(const std::string& text);
-std::string lower_case(const std::string& text);
-// Code points of UTF-8 text (a malformed byte stands for itself) and back.
-std::u32string decode_utf8(std::string_view text);
-std::string encode_utf8(std::u32string_view text);
-bool is_white_space_character(char32_t c);
-// A Unicode letter or digit, or `_`.
-bool is_word_character(char32_t c);
-char32_t lower_code_point(char32_t c);
+using text::code_points;
+using text::decode_utf8;
+using text::encode_utf8;
+using text::has_white_space;
+using text::is_white_space_character;
+using text::is_word_character;
+using text::lower_case;
+using text::lower_code_point;
+using text::trim_white_space;
+
 // Case-insensitive ordering key of a title or folder name.
 inline std::string sort_key(const std::string& name) { return lower_case(name); }
 
