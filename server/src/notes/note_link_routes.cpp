@@ -7,7 +7,7 @@
 #include "notes/note_routes.hpp"
 #include "notes/note_search.hpp"
 #include "notes/note_text.hpp"
-#include "notes/json_string.hpp"
+#include "text/json_string.hpp"
 #include "notes/markdown_code.hpp"
 #include "notes/plain_mentions.hpp"
 #include "store/uuid.hpp"
@@ -98,11 +98,11 @@ std::string linked_references(store::AccountScope& scope, const std::string& id)
     source = next;
     count = 1;
     out += "{\"noteId\":";
-    append_json_string(out, source);
+    text::append_json_string(out, source);
     out += ",\"title\":";
-    append_json_string(out, row.text("title"));
+    text::append_json_string(out, row.text("title"));
     out += ",\"snippet\":";
-    append_json_string(out, row.text("context"));
+    text::append_json_string(out, row.text("context"));
   }
   close_entry();
   return out + "]";
