@@ -8,14 +8,13 @@
 import { createAsync, useLocation, useNavigate } from '@solidjs/router';
 import Pin from 'lucide-solid/icons/pin';
 import X from 'lucide-solid/icons/x';
-import { createEffect, For, Match, on, onCleanup, Show, Switch } from 'solid-js';
+import { createEffect, For, lazy, Match, on, onCleanup, Show, Switch } from 'solid-js';
 import { shownSettings, signedInAccount } from '../../main/session/signed-in-account';
 import { commandRegistry } from '../../ui/commands/app-registry';
 import type { Command } from '../../ui/commands/command-types';
 import { Button } from '../../ui/page/Button';
 import { noteRead } from '../editor/note-read';
 import { readEditorSettings } from '../editor/surface/editor-settings';
-import { NotePreview } from '../markdown/NotePreview';
 import { noteTree } from '../tree/tree-requests';
 import { CreateNotePrompt } from './CreateNotePrompt';
 import { GroupMenu, HistoryButtons, NextGroupButton } from './GroupBarButtons';
@@ -147,6 +146,9 @@ function SplitDivider(props: { splitId: string; index: number }) {
     />
   );
 }
+
+// The preview (renderer and sanitiser) loads with the first read-only group, not with the editor.
+const NotePreview = lazy(async () => ({ default: (await import('../markdown/NotePreview')).NotePreview }));
 
 function MirrorPreview(props: { noteId: string }) {
   const note = createAsync(() => noteRead(props.noteId));
