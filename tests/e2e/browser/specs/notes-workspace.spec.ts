@@ -164,4 +164,18 @@ test.describe('notes workspace', () => {
     await page.getByRole('tab', { name: 'Alpha' }).dragTo(page.getByRole('tablist', { name: 'Open notes, group 2' }), { targetPosition: { x: 2, y: 5 } });
     await expect.poll(() => tabNames(page, 'Open notes')).toEqual(['Alpha', 'Beta']);
   });
+
+  test('stacked tabs show the other notes as strips that open on click', async ({ page, signIn }) => {
+    await signIn(page);
+    const alpha = await createNote(page, { title: 'Alpha', body: 'a\n' });
+    const beta = await createNote(page, { title: 'Beta', body: 'b\n' });
+    await openNote(page, alpha.id);
+    await page.goto(`/notes/${beta.id}`);
+    await page.getByRole('button', { name: 'Group menu' }).click();
+    await page.getByRole('menuitemcheckbox', { name: 'Stacked tabs' }).click();
+    await expect(page.locator('.note-stack-title')).toHaveText('Beta');
+    await page.locator('.note-stack-strip', { hasText: 'Alpha' }).click();
+    await expect(page.locator('.note-stack-title')).toHaveText('Alpha');
+    await expect(page).toHaveURL(new RegExp(`/notes/${alpha.id}$`));
+  });
 });

@@ -34,7 +34,7 @@ export function GroupMenu(props: { group: Group }) {
       </DropdownMenu.Trigger>
       <DropdownMenu.Portal>
         <DropdownMenu.Content class="menu">
-          <DropdownMenu.CheckboxItem class="menu-item" checked={props.group.stacked} onChange={() => setLayout(toggleStacked(layout(), props.group.id))}>
+          <DropdownMenu.CheckboxItem class="menu-item" closeOnSelect checked={props.group.stacked} onChange={() => setLayout(toggleStacked(layout(), props.group.id))}>
             Stacked tabs
           </DropdownMenu.CheckboxItem>
           <DropdownMenu.Separator class="menu-separator" />

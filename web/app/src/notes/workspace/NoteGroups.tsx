@@ -150,6 +150,28 @@ function SplitDivider(props: { splitId: string; index: number }) {
 // The preview (renderer and sanitiser) loads with the first read-only group, not with the editor.
 const NotePreview = lazy(async () => ({ default: (await import('../markdown/NotePreview')).NotePreview }));
 
+/** Stacked tabs: the cards before or after the active one, as strips that open on click. */
+function StackStrips(props: { group: Group; titles: Map<string, string>; side: 'before' | 'after' }) {
+  const tabs = () => {
+    const at = props.group.active ? props.group.tabs.indexOf(props.group.active) : props.group.tabs.length;
+    return props.side === 'before' ? props.group.tabs.slice(0, at) : props.group.tabs.slice(at + 1);
+  };
+  return (
+    <For each={tabs()}>
+      {(noteId) => (
+        <button
+          type="button"
+          class="note-stack-strip"
+          onClick={() => setLayout(openNote(layout(), props.group.id, noteId))}
+          onAuxClick={(event) => event.button === 1 && setLayout(...closeTab(layout(), props.group.id, noteId))}
+        >
+          {props.titles.get(noteId) || 'Untitled'}
+        </button>
+      )}
+    </For>
+  );
+}
+
 function MirrorPreview(props: { noteId: string }) {
   const note = createAsync(() => noteRead(props.noteId));
   return <Show when={note()}>{(current) => <NotePreview body={current().body} />}</Show>;
@@ -239,7 +261,9 @@ function GroupView(props: {
       <div class="note-group-bar">
         <Show when={props.index === 0}><HistoryButtons group={props.group} /></Show>
         <Show when={props.count > 1}><NextGroupButton index={props.index} count={props.count} /></Show>
-        <TabBar group={props.group} index={props.index} count={props.count} titles={props.titles} />
+        <Show when={props.group.stacked} fallback={<TabBar group={props.group} index={props.index} count={props.count} titles={props.titles} />}>
+          <p class="note-stack-title">{props.group.active ? props.titles.get(props.group.active) || 'Untitled' : 'Empty group'}</p>
+        </Show>
         <GroupMenu group={props.group} />
         <Show when={props.index === props.count - 1}><ModeButton group={props.group} mode={props.mode} /></Show>
       </div>
@@ -249,6 +273,7 @@ function GroupView(props: {
         onDragLeave={(event) => !(event.currentTarget as HTMLElement).contains(event.relatedTarget as Node) && setZoneMark(null)}
         onDrop={(event) => dropOnBody(event, props.group.id)}
       >
+        <Show when={props.group.stacked}><StackStrips group={props.group} titles={props.titles} side="before" /></Show>
         <Show when={zoneMark()?.groupId === props.group.id}>
           <div class="note-drop-zone" data-zone={zoneMark()!.zone} aria-hidden="true" />
         </Show>
@@ -271,6 +296,7 @@ function GroupView(props: {
             {(noteId) => <GroupNote id={noteId} mode={props.mode} />}
           </Match>
         </Switch>
+        <Show when={props.group.stacked}><StackStrips group={props.group} titles={props.titles} side="after" /></Show>
       </div>
     </section>
   );
