@@ -56,6 +56,7 @@ int serve(config::Config config) {
   options.worker_threads = config.threads;
   options.request_timeout = config.request_timeout;
   options.web_root = config.web_root;
+  options.spool_dir = config.data_dir / "spool";
   http::HttpServer server(router, options);
   server.listen();
   if (config.public_origin.empty()) {

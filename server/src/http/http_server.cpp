@@ -23,7 +23,10 @@
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <random>
 #include <thread>
+
+#include <unistd.h>
 
 namespace morvantile::http {
 
@@ -89,6 +92,7 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   ~Session() {
+    discard_spool_file();
     std::lock_guard lock(server_.mutex);
     server_.sessions.erase(this);
     server_.changed.notify_all();
@@ -114,6 +118,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
  private:
   void read_header() {
+    discard_spool_file();
     if (server_.stopping) return close();
     parser_.emplace();
     parser_->header_limit(16 * 1024);
@@ -137,8 +142,13 @@ class Session : public std::enable_shared_from_this<Session> {
     });
   }
 
+  const bhttp::request_header<>& request_head() const {
+    if (file_parser_) return file_parser_->get().base();
+    return parser_->get().base();
+  }
+
   std::string trace_id() const {
-    auto& header = parser_->get();
+    auto& header = request_head();
     auto it = header.find("traceparent");
     return RequestPipeline::trace_id_for(it == header.end() ? std::nullopt
                                                             : std::optional<std::string>(std::string(it->value())));
@@ -150,7 +160,17 @@ class Session : public std::enable_shared_from_this<Session> {
     auto& header = parser_->get();
     std::string target(header.target());
     std::string path = target.substr(0, target.find('?'));
-    std::size_t limit = server_.pipeline.body_limit(std::string(header.method_string()), path);
+    const RouteOptions* route = server_.pipeline.route_options(std::string(header.method_string()), path);
+    std::size_t limit = route ? route->body_limit : default_body_limit;
+    const bool to_file = route && route->body_to_file;
+    if (to_file && route->body_limit_for) {
+      try {
+        limit = route->body_limit_for(head_request());
+      } catch (const Problem& problem) {
+        timer_.cancel();
+        return fail(problem, problem.status());
+      }
+    }
     auto length = parser_->content_length();
     if (length && *length > limit) {
       timer_.cancel();
@@ -158,6 +178,10 @@ class Session : public std::enable_shared_from_this<Session> {
     }
     body_limit_ = limit;
     parser_->body_limit(limit);
+    if (to_file && !open_spool_file()) {
+      timer_.cancel();
+      return fail(Problem::unavailable("The upload could not be stored right now. Try again later."), 503);
+    }
     if (beast::iequals(header[bhttp::field::expect], "100-continue")) {
       auto continue_line = std::make_shared<std::string>("HTTP/1.1 100 Continue\r\n\r\n");
       asio::async_write(stream_, asio::buffer(*continue_line),
@@ -171,8 +195,83 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void read_body() {
+    if (file_parser_) return read_body_to_file();
     bhttp::async_read(stream_, buffer_, *parser_,
                       [self = shared_from_this()](beast::error_code error, std::size_t) { self->on_body(error); });
+  }
+
+  // The request head alone, for a route that decides on it before the body.
+  Request head_request() const {
+    auto& header = parser_->get();
+    Request request = Request::from_target(std::string(header.method_string()), std::string(header.target()));
+    for (const auto& field : header) request.headers.emplace(std::string(field.name_string()), std::string(field.value()));
+    request.client_address = client_address_;
+    server_.pipeline.route_options(request.method, request.path, &request.path_params);
+    return request;
+  }
+
+  // Moves the parsed head into a parser that writes the body to a new file
+  // in the spool folder.
+  bool open_spool_file() {
+    static std::atomic<unsigned long> counter{0};
+    std::random_device random;
+    spool_path_ = server_.options.spool_dir / ("upload-" + std::to_string(::getpid()) + "-" +
+                                               std::to_string(counter++) + "-" + std::to_string(random()));
+    file_parser_.emplace(std::move(*parser_));
+    file_parser_->body_limit(body_limit_);
+    beast::error_code error;
+    file_parser_->get().body().open(spool_path_.c_str(), beast::file_mode::write_new, error);
+    if (error) {
+      app::log_error("cannot open a spool file in " + server_.options.spool_dir.string() + ": " + error.message());
+      file_parser_.reset();
+      spool_path_.clear();
+      return false;
+    }
+    return true;
+  }
+
+  // Reads piece by piece, so a long upload that keeps moving is not cut off
+  // by the request timeout: the timer restarts with every piece.
+  void read_body_to_file() {
+    bhttp::async_read_some(stream_, buffer_, *file_parser_,
+                           [self = shared_from_this()](beast::error_code error, std::size_t) {
+                             if (error || self->file_parser_->is_done()) return self->on_file_body(error);
+                             self->arm_timer();
+                             self->read_body_to_file();
+                           });
+  }
+
+  void on_file_body(beast::error_code error) {
+    if (error == bhttp::error::body_limit) {
+      timer_.cancel();
+      return fail(Problem::too_large(body_limit_), 413);
+    }
+    if (error) return on_read_error(error);
+    timer_.cancel();
+    auto message = file_parser_->release();
+    message.body().close();
+    file_parser_.reset();
+    keep_alive_ = message.keep_alive();
+    auto request = std::make_shared<Request>();
+    try {
+      *request = Request::from_target(std::string(message.method_string()), std::string(message.target()));
+    } catch (const Problem& problem) {
+      return fail(problem, problem.status());
+    }
+    for (const auto& field : message) request->headers.emplace(std::string(field.name_string()), std::string(field.value()));
+    request->parse_cookies();
+    request->body_file = spool_path_;
+    request->client_address = client_address_;
+    handle(request);
+  }
+
+  // What the handler left in the spool folder was not kept.
+  void discard_spool_file() {
+    if (spool_path_.empty()) return;
+    file_parser_.reset();
+    std::error_code ignored;
+    std::filesystem::remove(spool_path_, ignored);
+    spool_path_.clear();
   }
 
   void on_read_error(beast::error_code error) {
@@ -317,8 +416,8 @@ class Session : public std::enable_shared_from_this<Session> {
   void fail(const Problem& problem, int status) {
     std::string trace = trace_id();
     Response response = RequestPipeline::problem_response(problem, trace);
-    std::string method(parser_->get().method_string());
-    std::string target(parser_->get().target());
+    std::string method(request_head().method_string());
+    std::string target(request_head().target());
     RequestPipeline::log_request(method.empty() ? "-" : method, target.substr(0, target.find('?')), status,
                                  std::chrono::steady_clock::now() - started_, trace);
     keep_alive_ = false;
@@ -359,6 +458,8 @@ class Session : public std::enable_shared_from_this<Session> {
   HttpServer::State& server_;
   beast::flat_buffer buffer_;
   std::optional<bhttp::request_parser<bhttp::string_body>> parser_;
+  std::optional<bhttp::request_parser<bhttp::file_body>> file_parser_;  // body_to_file routes
+  std::filesystem::path spool_path_;
   std::string client_address_;
   std::chrono::steady_clock::time_point started_;
   std::size_t body_limit_ = default_body_limit;
@@ -400,7 +501,13 @@ void HttpServer::State::begin_stop() {
 }
 
 HttpServer::HttpServer(const Router& router, ServerOptions options)
-    : state_(std::make_unique<State>(router, std::move(options))) {}
+    : state_(std::make_unique<State>(router, std::move(options))) {
+  std::error_code error;
+  const auto& spool = state_->options.spool_dir;
+  std::filesystem::create_directories(spool, error);
+  for (const auto& entry : std::filesystem::directory_iterator(spool, error))
+    if (entry.path().filename().string().rfind("upload-", 0) == 0) std::filesystem::remove(entry.path(), error);
+}
 
 HttpServer::~HttpServer() {
   stop();

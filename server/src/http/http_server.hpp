@@ -23,6 +23,9 @@ struct ServerOptions {
   std::chrono::milliseconds request_timeout{30000};
   std::chrono::milliseconds shutdown_grace{15000};   // for in-flight work at stop
   std::optional<std::filesystem::path> web_root;     // the built web application
+  // Where bodies of `body_to_file` routes are written; emptied when the
+  // server starts (what a crash left there was never answered as stored).
+  std::filesystem::path spool_dir = std::filesystem::temp_directory_path() / "morvantile-spool";
 };
 
 class HttpServer {
