@@ -86,17 +86,26 @@ json list_page(store::AccountScope& scope, const ListingQuery& query) {
   }
   const auto order = query.descending ? http::SortOrder::descending : http::SortOrder::ascending;
   const std::string direction = query.descending ? " DESC" : "";
+  // Equal sizes and times (every folder has size 0) go by name, then id.
+  std::vector<std::string> sort_columns{"kind_rank", column};
+  if (column != "name_key") sort_columns.push_back("name_key");
+  sort_columns.push_back("id");
+  std::string order_by;
+  for (const auto& c : sort_columns) order_by += (order_by.empty() ? "" : ", ") + c + direction;
   const std::string sql =
       "SELECT * FROM (SELECT " + folder_rank + " AS kind_rank, d.id, d.name_key, d.updated_at, 0 AS size FROM file_folders d WHERE " +
       folder_where + " UNION ALL SELECT " + file_rank + " AS kind_rank, f.id, f.name_key, f.updated_at, f.size FROM files f WHERE " +
-      file_where + ") items WHERE 1 = 1" + query.page.after_clause({"kind_rank", column, "id"}, order) +
-      " ORDER BY kind_rank" + direction + ", " + column + direction + ", id" + direction + " LIMIT :limit";
+      file_where + ") items WHERE 1 = 1" + query.page.after_clause(sort_columns, order) + " ORDER BY " + order_by +
+      " LIMIT :limit";
   json items = json::array();
   for (const auto& row : scope.query(sql, query.page.params(params))) {
     const bool folder = std::to_string(row.integer("kind_rank")) == folder_rank;
     json item = folder ? folder_json(scope, live_folder(scope, row.text("id"))) : file_json(scope, live_file(scope, row.text("id")));
     json sort_value = query.sort == "size" ? json(row.integer("size")) : json(row.text(column));
-    item["_key"] = json::array({row.integer("kind_rank"), sort_value, row.text("id")});
+    json key = json::array({row.integer("kind_rank"), sort_value});
+    if (column != "name_key") key.push_back(row.text("name_key"));
+    key.push_back(row.text("id"));
+    item["_key"] = std::move(key);
     items.push_back(std::move(item));
   }
   auto answer = query.page.answer(std::move(items), [](const json& item) { return item["_key"]; });
