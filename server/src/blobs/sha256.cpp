@@ -1,14 +1,30 @@
 #include "blobs/sha256.hpp"
 
+#include <openssl/evp.h>
+#include <sodium.h>
+
 #include <fstream>
 #include <stdexcept>
 
 namespace morvantile::blobs {
 
+namespace {
+EVP_MD_CTX* context(void* raw) { return static_cast<EVP_MD_CTX*>(raw); }
+}  // namespace
+
+Sha256::Sha256() : context_(EVP_MD_CTX_new()) {
+  if (!context_ || EVP_DigestInit_ex(context(context_), EVP_sha256(), nullptr) != 1) throw std::runtime_error("SHA-256 is unavailable");
+}
+
+Sha256::~Sha256() { EVP_MD_CTX_free(context(context_)); }
+
+void Sha256::update(std::string_view data) { EVP_DigestUpdate(context(context_), data.data(), data.size()); }
+
 std::string Sha256::hex() {
-  unsigned char digest[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256_final(&state_, digest);
-  return blobs::hex(std::string_view(reinterpret_cast<const char*>(digest), sizeof digest));
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_DigestFinal_ex(context(context_), digest, &length);
+  return blobs::hex(std::string_view(reinterpret_cast<const char*>(digest), length));
 }
 
 std::string sha256_hex(std::string_view data) {

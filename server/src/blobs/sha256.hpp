@@ -1,9 +1,9 @@
 #pragma once
-// SHA-256 (libsodium) of text, of a file read piece by piece, and as a
-// running sum that bytes are fed to as they arrive.
-#include <sodium.h>
-
+// SHA-256 of text, of a file read piece by piece, and as a running sum that
+// bytes are fed to as they arrive (OpenSSL, for the CPU's SHA instructions:
+// uploads are hashed whole). HMAC-SHA-256 (libsodium) for signatures.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,14 +11,15 @@ namespace morvantile::blobs {
 
 class Sha256 {
  public:
-  Sha256() { crypto_hash_sha256_init(&state_); }
-  void update(std::string_view data) {
-    crypto_hash_sha256_update(&state_, reinterpret_cast<const unsigned char*>(data.data()), data.size());
-  }
+  Sha256();
+  ~Sha256();
+  Sha256(const Sha256&) = delete;
+  Sha256& operator=(const Sha256&) = delete;
+  void update(std::string_view data);
   std::string hex();  // the digest in lower-case hex; ends the sum
 
  private:
-  crypto_hash_sha256_state state_;
+  void* context_;  // EVP_MD_CTX
 };
 
 std::string sha256_hex(std::string_view data);

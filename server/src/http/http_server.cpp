@@ -219,6 +219,8 @@ class Session : public std::enable_shared_from_this<Session> {
                                                std::to_string(counter++) + "-" + std::to_string(random()));
     file_parser_.emplace(std::move(*parser_));
     file_parser_->body_limit(body_limit_);
+    // Reads take what the buffer has room for: room for large pieces.
+    buffer_.reserve(256 * 1024);
     beast::error_code error;
     file_parser_->get().body().open(spool_path_.c_str(), beast::file_mode::write_new, error);
     if (error) {
