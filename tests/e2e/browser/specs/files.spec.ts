@@ -111,11 +111,18 @@ test.describe('files', () => {
     await expect(row(page, 'pixel.png')).toBeVisible();
   });
 
-  test('a folder never moves into itself and an upload over the quota shows why', async ({ page, signIn }) => {
+  test('keys rename and select rows, and a folder never moves into itself', async ({ page, signIn }) => {
     await signIn(page);
     await page.goto('/files');
     await page.getByRole('button', { name: 'New folder' }).click();
     await page.getByRole('textbox', { name: 'Folder name' }).press('Enter');
+    // F2 on the focused row renames it in place; an unchanged name sends nothing.
+    await row(page, 'New folder').focus();
+    await page.keyboard.press('F2');
+    await page.getByRole('textbox', { name: 'Folder name' }).press('Escape');
+    await expect(row(page, 'New folder')).toBeFocused();
+    await page.keyboard.press('Space');
+    await expect(page.getByRole('toolbar', { name: 'Options for 1 items' })).toContainText('1 selected');
     await rowMenu(page, 'New folder', 'Move to…');
     await page.getByRole('dialog').getByRole('radio', { name: 'New folder' }).check();
     await expect(page.getByRole('dialog').getByRole('button', { name: 'Move here' })).toBeDisabled();

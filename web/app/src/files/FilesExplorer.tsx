@@ -16,6 +16,8 @@ import {
   createFolder, type FileItem, type FileSort, fileFolders, fileListing, type ItemRef, moveItems, renameItem, restoreItems,
   type SortDirection, storageUsage, trashItems,
 } from './file-requests';
+import { FileIcon } from './FileIcon';
+import { useFilesCommands } from './files-commands';
 import { FilePreview, previewable } from './FilePreview';
 import { droppedFiles, pickedFiles, placeInFolders } from './folder-upload';
 import { MoveDialog } from './MoveDialog';
@@ -142,8 +144,13 @@ export function FilesExplorer(props: { folderId: string | null }) {
       });
     });
 
+  // Focus goes back to the row once its name field closes.
+  const focusRow = (id: string) =>
+    setTimeout(() => document.querySelector<HTMLElement>(`tr[data-id="${CSS.escape(id)}"]`)?.focus(), 0);
   const rename = (item: FileItem, name: string) => {
+    if (renaming() !== item.id) return;
     setRenaming(null);
+    focusRow(item.id);
     const trimmed = name.trim();
     if (!trimmed || trimmed === item.name) return;
     void act(() => renameItem(refOf(item), trimmed));
@@ -229,6 +236,20 @@ export function FilesExplorer(props: { folderId: string | null }) {
     </DropdownMenu>
   );
 
+  // Keys of the list act on the focused row, else on the selection.
+  const focusedItem = () => {
+    const id = (document.activeElement as HTMLElement | null)?.closest<HTMLElement>('tr[data-id]')?.dataset.id;
+    return items().find((item) => item.id === id);
+  };
+  const listRegion = useFilesCommands({
+    open: () => { const item = focusedItem() ?? (chosen().length === 1 ? chosen()[0] : undefined); if (item) openItem(item); },
+    rename: () => { const item = focusedItem() ?? (chosen().length === 1 ? chosen()[0] : undefined); if (item) setRenaming(item.id); },
+    trash: () => { const targets = chosen().length > 0 ? chosen() : [focusedItem()].filter((item): item is FileItem => !!item); if (targets.length > 0) void trash(targets); },
+    selectAll: () => setSelected(new Set(items().map((item) => item.id))),
+    selectNone: () => setSelected(new Set<string>()),
+    toggleFocused: () => { const item = focusedItem(); if (item) toggle(item.id); },
+  });
+
   const sortBy = (column: FileSort) => {
     const current = sort();
     const direction: SortDirection = current.sort === column && current.direction === (column === 'name' ? 'asc' : 'desc')
@@ -304,6 +325,7 @@ export function FilesExplorer(props: { folderId: string | null }) {
       </Show>
 
       <section
+        ref={listRegion}
         class="files-list"
         classList={{ dropping: dropping() }}
         aria-label="Files and folders"
@@ -348,6 +370,9 @@ export function FilesExplorer(props: { folderId: string | null }) {
               <For each={items()}>
                 {(item) => (
                   <tr
+                    data-id={item.id}
+                    tabIndex={0}
+                    aria-selected={selected().has(item.id)}
                     classList={{ selected: selected().has(item.id) }}
                     draggable={true}
                     onDragStart={(event) => startRowDrag(item, event)}
@@ -363,7 +388,7 @@ export function FilesExplorer(props: { folderId: string | null }) {
                     <td class="col-name">
                       <Show when={renaming() === item.id} fallback={
                         <button type="button" class="file-name" onClick={(event) => { event.stopPropagation(); openItem(item); }}>
-                          <span class="file-icon" aria-hidden="true">{item.kind === 'folder' ? '📁' : '📄'}</span>
+                          <span class="file-icon" aria-hidden="true"><FileIcon kind={item.kind === 'folder' ? 'folder' : fileKind(item.contentType ?? '', item.name)} /></span>
                           {item.name}
                         </button>
                       }>
@@ -372,7 +397,11 @@ export function FilesExplorer(props: { folderId: string | null }) {
                           onClick={(event) => event.stopPropagation()}
                           onKeyDown={(event) => {
                             if (event.key === 'Enter') rename(item, event.currentTarget.value);
-                            if (event.key === 'Escape') setRenaming(null);
+                            if (event.key === 'Escape') {
+                              event.stopPropagation();
+                              setRenaming(null);
+                              focusRow(item.id);
+                            }
                           }}
                           onBlur={(event) => rename(item, event.currentTarget.value)} />
                       </Show>
