@@ -93,6 +93,9 @@ UploadAddress S3BlobStore::upload_address(const UploadSlot& slot, const std::str
   const auto type = slot.content_type.empty() ? std::string("application/octet-stream") : slot.content_type;
   signed_headers["content-type"] = type;
   address.headers.emplace_back("Content-Type", type);
+  // A slot takes bytes once: the store refuses a PUT over an object that exists.
+  signed_headers["if-none-match"] = "*";
+  address.headers.emplace_back("If-None-Match", "*");
   if (slot.sha256) {
     signed_headers["x-amz-checksum-sha256"] = base64_of_hex(*slot.sha256);
     address.headers.emplace_back("x-amz-checksum-sha256", signed_headers["x-amz-checksum-sha256"]);
