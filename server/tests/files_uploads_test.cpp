@@ -1,7 +1,7 @@
 // Uploads on both storage engines: the whole road of a file, and every way
 // an upload can go wrong without leaving half a file or someone else's bytes
 // readable.
-#include "blobs/sha256.hpp"
+#include "hashing/sha256.hpp"
 #include "files_fixture.hpp"
 #include "notes_fixture.hpp"
 
@@ -91,7 +91,7 @@ TEST_P(FileUploads, MoreBytesThanTheSlotAreNotKept) {
 TEST_P(FileUploads, BytesOtherThanTheAnnouncedDigestAreRefused) {
   const std::string announced = "the announced text", sent = "another text here!";
   ASSERT_EQ(announced.size(), sent.size());
-  auto slot = make_slot(*ann, "notes.txt", sent.size(), std::nullopt, blobs::sha256_hex(announced));
+  auto slot = make_slot(*ann, "notes.txt", sent.size(), std::nullopt, hashing::sha256_hex(announced));
   auto stored = put_bytes(slot, sent);
   if (!files.s3()) {
     EXPECT_EQ(stored.status, 400);

@@ -1,7 +1,7 @@
 #include "blobs/local_blob_store.hpp"
 
 #include "blobs/content_sniffing.hpp"
-#include "blobs/sha256.hpp"
+#include "hashing/sha256.hpp"
 #include "http/problem.hpp"
 #include "store/timestamp.hpp"
 #include "store/uuid.hpp"
@@ -9,6 +9,8 @@
 #include <fstream>
 
 namespace morvantile::blobs {
+
+using hashing::is_sha256_hex;
 
 namespace {
 
@@ -97,7 +99,8 @@ std::filesystem::path LocalBlobStore::path_of(const BlobRef& ref) const {
   return folder_ / ref.account_id / ref.key.substr(0, 2) / ref.key;
 }
 
-std::string LocalBlobStore::keep(const std::filesystem::path& spooled, const UploadClaim& claim) const {
+std::string LocalBlobStore::keep(const std::filesystem::path& spooled, const std::string& digest,
+                                 const UploadClaim& claim) const {
   std::error_code error;
   const auto size = std::filesystem::file_size(spooled, error);
   if (error) throw http::Problem::internal();
@@ -105,7 +108,7 @@ std::string LocalBlobStore::keep(const std::filesystem::path& spooled, const Upl
     throw http::Problem(400, "size_mismatch", "Size mismatch",
                         "The upload has " + std::to_string(size) + " bytes, not the " + std::to_string(claim.size) +
                             " announced. Upload the file again.");
-  const auto digest = file_sha256_hex(spooled);
+  if (!is_sha256_hex(digest)) throw http::Problem::internal();
   if (claim.sha256 && *claim.sha256 != digest)
     throw http::Problem(400, "digest_mismatch", "Digest mismatch",
                         "The bytes that arrived are not the file that was announced. Upload the file again.");

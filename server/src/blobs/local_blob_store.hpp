@@ -42,9 +42,10 @@ class LocalBlobStore : public BlobStore {
   // Throw Problem 403 `invalid_signature` for a forged, altered or expired address.
   UploadClaim verify_upload(const http::Request& request) const;
   ReadClaim verify_read(const http::Request& request) const;
-  // Checks the spooled body against the claim and moves it into place;
-  // answers its digest (the key). Throws Problem on a size or digest mismatch.
-  std::string keep(const std::filesystem::path& spooled, const UploadClaim& claim) const;
+  // Checks the spooled body (and its SHA-256, taken as it arrived) against
+  // the claim and moves it into place; answers the digest (the key). Throws
+  // Problem on a size or digest mismatch.
+  std::string keep(const std::filesystem::path& spooled, const std::string& digest, const UploadClaim& claim) const;
   // The file of stored bytes; throws std::invalid_argument for a key that is no digest.
   std::filesystem::path path_of(const BlobRef& ref) const;
 

@@ -1,7 +1,7 @@
 #include "blobs/s3_blob_store.hpp"
 
 #include "blobs/content_sniffing.hpp"
-#include "blobs/sha256.hpp"
+#include "hashing/sha256.hpp"
 #include "http/content_disposition.hpp"
 #include "store/timestamp.hpp"
 #include "store/uuid.hpp"
@@ -15,6 +15,8 @@
 #include <stdexcept>
 
 namespace morvantile::blobs {
+
+using hashing::Sha256;
 
 namespace {
 

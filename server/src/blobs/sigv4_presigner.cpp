@@ -1,11 +1,15 @@
 #include "blobs/sigv4_presigner.hpp"
 
-#include "blobs/sha256.hpp"
+#include "hashing/sha256.hpp"
 
 #include <ctime>
 #include <stdexcept>
 
 namespace morvantile::blobs {
+
+using hashing::hex;
+using hashing::hmac_sha256;
+using hashing::sha256_hex;
 
 namespace {
 

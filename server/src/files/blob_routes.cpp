@@ -50,7 +50,7 @@ class BlobRoutes {
     if (!row) throw http::Problem::not_found("This upload does not exist any more.");
     if (!row->is_null("blob_key")) throw slot_used();
     std::lock_guard lock(area_->sweeper->blob_lock());
-    const auto digest = store.keep(request.body_file, claim);
+    const auto digest = store.keep(request.body_file, request.body_sha256, claim);
     const auto recorded = area_->app.store.transaction([&](store::Tx& tx) {
       store::AccountScope scope(tx, claim.account_id);
       return scope.exec("UPDATE files SET blob_key = :key WHERE account_id = :account AND id = :id AND status = 'pending' "

@@ -3,7 +3,7 @@
 // dropping an unfinished upload, reading addresses and storage usage with
 // the per-account quota.
 #include "blobs/content_sniffing.hpp"
-#include "blobs/sha256.hpp"
+#include "hashing/sha256.hpp"
 #include "files/file_records.hpp"
 #include "files/files_area.hpp"
 #include "store/timestamp.hpp"
@@ -72,7 +72,7 @@ class UploadRoutes {
     std::optional<std::string> digest;
     if (auto typed = body.string("sha256")) {
       digest = name_key(*typed);
-      if (!blobs::is_sha256_hex(*digest)) body.fail("sha256", "invalid", "The digest is 64 hex digits of SHA-256.");
+      if (!hashing::is_sha256_hex(*digest)) body.fail("sha256", "invalid", "The digest is 64 hex digits of SHA-256.");
     }
     body.finish();
     if (folder) live_folder(scope, *folder);

@@ -1,6 +1,7 @@
 #include "http/http_server.hpp"
 
 #include "app/log.hpp"
+#include "hashing/sha256.hpp"
 #include "http/request_pipeline.hpp"
 
 #include <boost/asio/dispatch.hpp>
@@ -26,7 +27,11 @@
 #include <random>
 #include <thread>
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace morvantile::http {
 
@@ -133,6 +138,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void arm_timer() {
     timed_out_ = false;
+    timer_armed_at_ = std::chrono::steady_clock::now();
     timer_.expires_after(server_.options.request_timeout);
     timer_.async_wait([self = shared_from_this()](beast::error_code error) {
       if (error) return;
@@ -142,10 +148,7 @@ class Session : public std::enable_shared_from_this<Session> {
     });
   }
 
-  const bhttp::request_header<>& request_head() const {
-    if (file_parser_) return file_parser_->get().base();
-    return parser_->get().base();
-  }
+  const bhttp::request_header<>& request_head() const { return parser_->get().base(); }
 
   std::string trace_id() const {
     auto& header = request_head();
@@ -176,6 +179,10 @@ class Session : public std::enable_shared_from_this<Session> {
       timer_.cancel();
       return fail(Problem::too_large(limit), 413);
     }
+    if (to_file && (!length || parser_->chunked())) {
+      timer_.cancel();
+      return fail(Problem(411, "length_required", "Length required", "An upload must say its length (Content-Length)."), 411);
+    }
     body_limit_ = limit;
     parser_->body_limit(limit);
     if (to_file && !open_spool_file()) {
@@ -195,7 +202,7 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void read_body() {
-    if (file_parser_) return read_body_to_file();
+    if (spool_fd_ >= 0) return read_body_to_file();
     bhttp::async_read(stream_, buffer_, *parser_,
                       [self = shared_from_this()](beast::error_code error, std::size_t) { self->on_body(error); });
   }
@@ -210,67 +217,94 @@ class Session : public std::enable_shared_from_this<Session> {
     return request;
   }
 
-  // Moves the parsed head into a parser that writes the body to a new file
-  // in the spool folder.
+  // Opens a new file in the spool folder for the body.
   bool open_spool_file() {
     static std::atomic<unsigned long> counter{0};
     std::random_device random;
     spool_path_ = server_.options.spool_dir / ("upload-" + std::to_string(::getpid()) + "-" +
                                                std::to_string(counter++) + "-" + std::to_string(random()));
-    file_parser_.emplace(std::move(*parser_));
-    file_parser_->body_limit(body_limit_);
-    // Reads take what the buffer has room for: room for large pieces.
-    buffer_.reserve(256 * 1024);
-    beast::error_code error;
-    file_parser_->get().body().open(spool_path_.c_str(), beast::file_mode::write_new, error);
-    if (error) {
-      app::log_error("cannot open a spool file in " + server_.options.spool_dir.string() + ": " + error.message());
-      file_parser_.reset();
+    spool_fd_ = ::open(spool_path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (spool_fd_ < 0) {
+      app::log_error("cannot open a spool file in " + server_.options.spool_dir.string() + ": " + std::strerror(errno));
       spool_path_.clear();
       return false;
+    }
+    spool_left_ = *parser_->content_length();
+    spool_digest_ = std::make_unique<hashing::Sha256>();
+    return true;
+  }
+
+  bool write_spool(const char* data, std::size_t size) {
+    spool_digest_->update(std::string_view(data, size));
+    while (size > 0) {
+      auto written = ::write(spool_fd_, data, size);
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) return false;
+      data += written;
+      size -= static_cast<std::size_t>(written);
     }
     return true;
   }
 
-  // Reads piece by piece, so a long upload that keeps moving is not cut off
-  // by the request timeout: the timer restarts with every piece.
+  // The body goes from the socket to the spool file in large pieces (the
+  // parser's own reads take 64 KiB at most). Bytes that came with the head
+  // go first. The request timeout restarts while bytes keep coming, so a
+  // long upload that keeps moving is not cut off.
   void read_body_to_file() {
-    bhttp::async_read_some(stream_, buffer_, *file_parser_,
-                           [self = shared_from_this()](beast::error_code error, std::size_t) {
-                             if (error || self->file_parser_->is_done()) return self->on_file_body(error);
-                             self->arm_timer();
-                             self->read_body_to_file();
-                           });
+    auto ahead = std::min<std::size_t>(buffer_.size(), spool_left_);
+    if (ahead > 0) {
+      auto data = buffer_.data();
+      if (!write_spool(static_cast<const char*>(data.data()), ahead)) return spool_failed();
+      buffer_.consume(ahead);
+      spool_left_ -= ahead;
+    }
+    if (spool_left_ == 0) return on_file_body();
+    if (!spool_chunk_) spool_chunk_ = std::make_unique<std::array<char, 1024 * 1024>>();
+    auto wanted = std::min<std::size_t>(spool_chunk_->size(), spool_left_);
+    stream_.socket().async_read_some(asio::buffer(spool_chunk_->data(), wanted),
+                                     [self = shared_from_this()](beast::error_code error, std::size_t n) {
+                                       if (error) return self->on_read_error(error);
+                                       if (!self->write_spool(self->spool_chunk_->data(), n)) return self->spool_failed();
+                                       self->spool_left_ -= n;
+                                       if (self->spool_left_ == 0) return self->on_file_body();
+                                       auto now = std::chrono::steady_clock::now();
+                                       if (now - self->timer_armed_at_ > std::chrono::seconds(1)) self->arm_timer();
+                                       self->read_body_to_file();
+                                     });
   }
 
-  void on_file_body(beast::error_code error) {
-    if (error == bhttp::error::body_limit) {
-      timer_.cancel();
-      return fail(Problem::too_large(body_limit_), 413);
-    }
-    if (error) return on_read_error(error);
+  void spool_failed() {
     timer_.cancel();
-    auto message = file_parser_->release();
-    message.body().close();
-    file_parser_.reset();
-    keep_alive_ = message.keep_alive();
+    app::log_error(std::string("cannot write a spool file: ") + std::strerror(errno));
+    fail(Problem::unavailable("The upload could not be stored right now. Try again later."), 503);
+  }
+
+  void on_file_body() {
+    timer_.cancel();
+    ::close(spool_fd_);
+    spool_fd_ = -1;
+    auto& header = parser_->get();
+    keep_alive_ = header.keep_alive();
     auto request = std::make_shared<Request>();
     try {
-      *request = Request::from_target(std::string(message.method_string()), std::string(message.target()));
+      *request = Request::from_target(std::string(header.method_string()), std::string(header.target()));
     } catch (const Problem& problem) {
       return fail(problem, problem.status());
     }
-    for (const auto& field : message) request->headers.emplace(std::string(field.name_string()), std::string(field.value()));
+    for (const auto& field : header) request->headers.emplace(std::string(field.name_string()), std::string(field.value()));
     request->parse_cookies();
     request->body_file = spool_path_;
+    request->body_sha256 = spool_digest_->hex();
+    spool_digest_.reset();
     request->client_address = client_address_;
     handle(request);
   }
 
   // What the handler left in the spool folder was not kept.
   void discard_spool_file() {
+    if (spool_fd_ >= 0) ::close(spool_fd_);
+    spool_fd_ = -1;
     if (spool_path_.empty()) return;
-    file_parser_.reset();
     std::error_code ignored;
     std::filesystem::remove(spool_path_, ignored);
     spool_path_.clear();
@@ -460,8 +494,13 @@ class Session : public std::enable_shared_from_this<Session> {
   HttpServer::State& server_;
   beast::flat_buffer buffer_;
   std::optional<bhttp::request_parser<bhttp::string_body>> parser_;
-  std::optional<bhttp::request_parser<bhttp::file_body>> file_parser_;  // body_to_file routes
+  // body_to_file routes: the spool file, the body bytes still to come, the read buffer.
   std::filesystem::path spool_path_;
+  int spool_fd_ = -1;
+  std::uint64_t spool_left_ = 0;
+  std::unique_ptr<std::array<char, 1024 * 1024>> spool_chunk_;
+  std::unique_ptr<hashing::Sha256> spool_digest_;  // of the bytes written so far
+  std::chrono::steady_clock::time_point timer_armed_at_;
   std::string client_address_;
   std::chrono::steady_clock::time_point started_;
   std::size_t body_limit_ = default_body_limit;

@@ -1,12 +1,11 @@
-#include "blobs/sha256.hpp"
+#include "hashing/sha256.hpp"
 
 #include <openssl/evp.h>
 #include <sodium.h>
 
-#include <fstream>
 #include <stdexcept>
 
-namespace morvantile::blobs {
+namespace morvantile::hashing {
 
 namespace {
 EVP_MD_CTX* context(void* raw) { return static_cast<EVP_MD_CTX*>(raw); }
@@ -24,23 +23,12 @@ std::string Sha256::hex() {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   EVP_DigestFinal_ex(context(context_), digest, &length);
-  return blobs::hex(std::string_view(reinterpret_cast<const char*>(digest), length));
+  return hashing::hex(std::string_view(reinterpret_cast<const char*>(digest), length));
 }
 
 std::string sha256_hex(std::string_view data) {
   Sha256 sum;
   sum.update(data);
-  return sum.hex();
-}
-
-std::string file_sha256_hex(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw std::runtime_error("cannot read " + path.string());
-  Sha256 sum;
-  std::string buffer(256 * 1024, '\0');
-  while (file.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || file.gcount() > 0)
-    sum.update(std::string_view(buffer.data(), static_cast<std::size_t>(file.gcount())));
-  if (file.bad()) throw std::runtime_error("cannot read " + path.string());
   return sum.hex();
 }
 
@@ -71,4 +59,4 @@ bool is_sha256_hex(std::string_view text) {
   return true;
 }
 
-}  // namespace morvantile::blobs
+}  // namespace morvantile::hashing
