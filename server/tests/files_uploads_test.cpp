@@ -4,6 +4,7 @@
 #include "hashing/sha256.hpp"
 #include "files_fixture.hpp"
 #include "notes_fixture.hpp"
+#include "support/raw_connection.hpp"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,19 @@ TEST_P(FileUploads, AFileGoesUpIsListedAndReadsBackInlineOrAsADownload) {
   EXPECT_EQ(usage["usedBytes"], png.size());
   EXPECT_EQ(usage["files"], 1);
   EXPECT_EQ(usage["enabled"], true);
+}
+
+TEST_P(FileUploads, ALargeFileArrivesWholeAndReadsBackTheSame) {
+  std::string bytes(3 * 1024 * 1024 + 17, '\0');
+  std::uint32_t state = 7;
+  for (auto& c : bytes) c = static_cast<char>((state = state * 1103515245 + 12345) >> 24);
+  auto file = upload(*ann, "big.bin", bytes);
+  auto url = expect_answer(ann->get("/api/files/" + id_of(file) + "/url"), 200)["url"].get<std::string>();
+  auto read = send_to("GET", url);
+  ASSERT_EQ(read.status, 200);
+  EXPECT_EQ(read.body.size(), bytes.size());
+  EXPECT_TRUE(read.body == bytes);
+  EXPECT_EQ(read.header("content-type").value_or(""), "application/octet-stream");
 }
 
 TEST_P(FileUploads, MarkupIsNeverShownInline) {
@@ -232,6 +246,17 @@ TEST(LocalBlobAddresses, ASlotTakesBytesOnceAndExactlyItsSize) {
   EXPECT_EQ(twice.json()["code"], "slot_used");
   expect_answer(ann->post("/api/files/" + slot["file"]["id"].get<std::string>() + "/complete", json::object()), 200);
   EXPECT_EQ(put_bytes(slot, "5678").status, 404);  // no longer an upload at all
+}
+
+TEST(LocalBlobAddresses, AnUploadWithoutALengthIsRefused) {
+  TestServer server;
+  auto ann = signed_in_browser(server, "ann@example.com");
+  auto slot = make_slot(*ann, "a.txt", 4);
+  const std::string url = slot["upload"]["url"];
+  const auto target = url.substr(url.find("/api/"));
+  RawConnection connection(server.port());
+  connection.send("PUT " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n4\r\n1234\r\n0\r\n\r\n");
+  EXPECT_NE(connection.read_until("\r\n\r\n").find("HTTP/1.1 411"), std::string::npos);
 }
 
 TEST(LocalBlobAddresses, UploadsNeverCompletedGoAfterTheirTime) {
