@@ -7,6 +7,7 @@
 #include "notes/note_records.hpp"
 #include "notes/note_routes.hpp"
 #include "notes/note_text.hpp"
+#include "store/like_pattern.hpp"
 #include "store/store_error.hpp"
 #include "store/timestamp.hpp"
 #include "store/uuid.hpp"
@@ -71,15 +72,6 @@ auto unless_name_taken(const std::string& name, F&& write) {
   }
 }
 
-std::string like_pattern(const std::string& text) {
-  std::string pattern = "%";
-  for (char c : text) {
-    if (c == '%' || c == '_' || c == '!') pattern += '!';
-    pattern += c;
-  }
-  return pattern + "%";
-}
-
 Response list_tags(Request& request, store::AccountScope& scope) {
   const auto page = http::PageRequest::from(request);
   const auto q = lower_case(trim_white_space(request.query_param("q").value_or("")));
@@ -88,7 +80,7 @@ Response list_tags(Request& request, store::AccountScope& scope) {
   store::Params extra;
   if (!q.empty()) {
     sql += " AND t.name LIKE :pattern ESCAPE '!'";
-    extra.emplace_back("pattern", like_pattern(q));
+    extra.emplace_back("pattern", store::contains_pattern(q));
   }
   sql += page.after_clause({"t.name" + collate}, http::SortOrder::ascending) + " ORDER BY t.name" + collate +
          " LIMIT :limit";

@@ -1,15 +1,17 @@
 #pragma once
-// Text rules of notes, folders and tags: lengths in code points, trimming of
-// Unicode white space, lower-casing, and the key that orders names.
-#include <cstddef>
+// Text rules of notes, folders and tags (the shared ones of text/), and the
+// key that orders names.
+#include "text/unicode_text.hpp"
+
 #include <string>
 
 namespace morvantile::notes {
 
-std::size_t code_points(const std::string& text);
-bool has_white_space(const std::string& text);
-std::string trim_white_space(const std::string& text);
-std::string lower_case(const std::string& text);
+using text::code_points;
+using text::has_white_space;
+using text::lower_case;
+using text::trim_white_space;
+
 // Case-insensitive ordering key of a title or folder name.
 inline std::string sort_key(const std::string& name) { return lower_case(name); }
 
