@@ -128,4 +128,27 @@ test.describe('files', () => {
     await expect(page.getByRole('dialog').getByRole('button', { name: 'Move here' })).toBeDisabled();
     await expect(page.getByRole('dialog').getByText('A folder cannot go into itself or one of its subfolders.')).toBeVisible();
   });
+
+  test('an upload cut off by the network fails with its reason and goes through on retry', async ({ page, signIn }) => {
+    await signIn(page);
+    let cutOnce = true;
+    await page.route('**/api/blobs/**', async (route) => {
+      if (route.request().method() === 'PUT' && cutOnce) {
+        cutOnce = false;
+        return route.abort('connectionreset');
+      }
+      return route.continue();
+    });
+    await page.goto('/files');
+    await page.getByTestId('file-picker').setInputFiles({ name: 'essay.txt', mimeType: 'text/plain', buffer: Buffer.from('A short essay.') });
+    const entry = page.getByRole('region', { name: 'Uploads' }).getByRole('listitem').filter({ hasText: 'essay.txt' });
+    await expect(entry.getByRole('status')).toHaveText('Failed');
+    await expect(entry).toContainText('The upload was interrupted');
+    await entry.getByRole('button', { name: 'Retry essay.txt' }).click();
+    await expect(entry.getByRole('status')).toHaveText('Done');
+    await expect(row(page, 'essay.txt')).toContainText('Text');
+    // The failed try left no half-made file behind.
+    const listed = await page.evaluate(async () => (await (await fetch('/api/files')).json()).items.map((item: { name: string }) => item.name));
+    expect(listed).toEqual(['essay.txt']);
+  });
 });
