@@ -2,6 +2,7 @@
 // types judged from bytes, and the download file names.
 #include "blobs/content_sniffing.hpp"
 #include "blobs/sigv4_presigner.hpp"
+#include "http/byte_range.hpp"
 #include "http/content_disposition.hpp"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,32 @@ TEST(ContentDisposition, KeepsEveryNameSafeInTheHeader) {
       {true, "", "attachment; filename=\"file\"; filename*=UTF-8''file"},
   };
   for (const auto& [attachment, name, expected] : cases) EXPECT_EQ(http::content_disposition(attachment, name), expected);
+}
+
+TEST(ByteRange, ReadsOneRangeAgainstTheSize) {
+  struct Case {
+    const char* header;
+    std::optional<std::tuple<std::uint64_t, std::uint64_t, bool>> range;
+  };
+  const std::vector<Case> cases = {
+      {"bytes=0-99", std::tuple{0, 99, true}},
+      {"bytes=900-", std::tuple{900, 999, true}},
+      {"bytes=990-2000", std::tuple{990, 999, true}},
+      {"bytes=-10", std::tuple{990, 999, true}},
+      {"bytes=-5000", std::tuple{0, 999, true}},
+      {"bytes=999-999", std::tuple{999, 999, true}},
+      {"bytes=1000-", std::tuple{0, 0, false}},
+      {"bytes=-0", std::tuple{0, 0, false}},
+      {"bytes=5-4", std::nullopt},
+      {"bytes=0-1,5-6", std::nullopt},
+      {"items=0-1", std::nullopt},
+      {"bytes=a-b", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    auto range = http::parse_byte_range(c.header, 1000);
+    ASSERT_EQ(range.has_value(), c.range.has_value()) << c.header;
+    if (range) EXPECT_EQ(std::tuple(range->first, range->last, range->satisfiable), *c.range) << c.header;
+  }
 }
 
 }  // namespace

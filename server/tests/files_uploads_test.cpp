@@ -81,6 +81,13 @@ TEST_P(FileUploads, ALargeFileArrivesWholeAndReadsBackTheSame) {
   EXPECT_EQ(read.body.size(), bytes.size());
   EXPECT_TRUE(read.body == bytes);
   EXPECT_EQ(read.header("content-type").value_or(""), "application/octet-stream");
+  if (files.s3()) return;
+  // The local store answers one range, as media players seek.
+  auto part = send_to("GET", url, {}, {{"Range", "bytes=1000-1999"}});
+  EXPECT_EQ(part.status, 206);
+  EXPECT_TRUE(part.body == bytes.substr(1000, 1000));
+  EXPECT_EQ(part.header("content-range").value_or(""), "bytes 1000-1999/" + std::to_string(bytes.size()));
+  EXPECT_EQ(send_to("GET", url, {}, {{"Range", "bytes=" + std::to_string(bytes.size()) + "-"}}).status, 416);
 }
 
 TEST_P(FileUploads, MarkupIsNeverShownInline) {

@@ -9,6 +9,7 @@
 #include "blobs/local_blob_store.hpp"
 #include "files/file_records.hpp"
 #include "files/files_area.hpp"
+#include "http/byte_range.hpp"
 #include "http/content_disposition.hpp"
 #include "store/timestamp.hpp"
 
@@ -80,15 +81,38 @@ class BlobRoutes {
                              {{"id", claim.ref.file_id}, {"key", claim.ref.key}});
     });
     if (!row) throw http::Problem::not_found("This file does not exist any more.");
-    auto file = std::make_shared<std::ifstream>(store.path_of(claim.ref), std::ios::binary);
+    const auto path = store.path_of(claim.ref);
+    auto file = std::make_shared<std::ifstream>(path, std::ios::binary);
     if (!*file) throw http::Problem::not_found("This file does not exist any more.");
     const auto sniffed = row->optional_text("sniffed_type").value_or("application/octet-stream");
     const bool inline_ok = !claim.download && blobs::is_previewable(sniffed);
-    auto response = Response::streaming(inline_ok ? sniffed : "application/octet-stream", [file](http::ChunkWriter& writer) {
+    const auto size = std::filesystem::file_size(path);
+    // Media players seek with one byte range.
+    std::optional<http::ByteRange> range;
+    if (auto header = request.header("Range")) range = http::parse_byte_range(*header, size);
+    if (range && !range->satisfiable) {
+      auto refused = Response::bytes("text/plain", "", 416);
+      refused.header("Content-Range", "bytes */" + std::to_string(size));
+      return refused;
+    }
+    const std::uint64_t first = range ? range->first : 0;
+    const std::uint64_t count = range ? range->last - range->first + 1 : size;
+    file->seekg(static_cast<std::streamoff>(first));
+    auto response = Response::streaming(inline_ok ? sniffed : "application/octet-stream", [file, count](http::ChunkWriter& writer) {
       std::string buffer(256 * 1024, '\0');
-      while (file->read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || file->gcount() > 0)
-        if (!writer.write(std::string_view(buffer.data(), static_cast<std::size_t>(file->gcount())))) return;
+      for (std::uint64_t left = count; left > 0;) {
+        file->read(buffer.data(), static_cast<std::streamsize>(std::min<std::uint64_t>(buffer.size(), left)));
+        const auto got = static_cast<std::size_t>(file->gcount());
+        if (got == 0 || !writer.write(std::string_view(buffer.data(), got))) return;
+        left -= got;
+      }
     });
+    if (range) {
+      response.status = 206;
+      response.header("Content-Range",
+                      "bytes " + std::to_string(range->first) + "-" + std::to_string(range->last) + "/" + std::to_string(size));
+    }
+    response.header("Accept-Ranges", "bytes");
     response.header("Content-Disposition", http::content_disposition(!inline_ok, row->text("name")));
     response.header("X-Content-Type-Options", "nosniff");
     response.header("Cache-Control", "private, max-age=900");
