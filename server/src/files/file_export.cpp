@@ -3,6 +3,7 @@
 #include "blobs/make_blob_store.hpp"
 #include "exports/export_registry.hpp"
 #include "files/file_records.hpp"
+#include "files/files_area.hpp"
 
 namespace morvantile::files {
 
@@ -28,9 +29,7 @@ void write_files(exports::ExportContext& export_) {
   export_.archive.add_rows("files/files.jsonl", rows);
   if (rows.empty()) return;
   auto blobs = blobs::make_blob_store(export_.app.config, export_.app.secrets);
-  // Copies from an object store wait here until the archive is written;
-  // the next export of the account starts by removing them.
-  const auto scratch = export_.app.config.data_dir / "spool" / ("export-" + scope.account_id());
+  const auto scratch = export_scratch(export_.app.config, scope.account_id());
   std::error_code ignored;
   std::filesystem::remove_all(scratch, ignored);
   for (const auto& row : rows) {
@@ -40,6 +39,10 @@ void write_files(exports::ExportContext& export_) {
 }
 
 }  // namespace
+
+std::filesystem::path export_scratch(const config::Config& config, const std::string& account_id) {
+  return config.data_dir / "spool" / ("export-" + account_id);
+}
 
 MORVANTILE_EXPORT_WRITER(files_export, "files", write_files);
 

@@ -20,6 +20,10 @@ struct FilesArea {
 // it has committed, for routes that delete rows with stored bytes.
 http::Handler sweeping(const std::shared_ptr<FilesArea>& area, app::ScopedHandler handler);
 
+// Where an export keeps the copies it took from an object store until the
+// archive is written; removed by the next export and with the account.
+std::filesystem::path export_scratch(const config::Config& config, const std::string& account_id);
+
 // Each handler keeps the area alive.
 void add_file_tree_routes(const std::shared_ptr<FilesArea>& area);
 void add_file_trash_routes(const std::shared_ptr<FilesArea>& area);

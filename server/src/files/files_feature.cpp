@@ -87,7 +87,11 @@ void install_files(app::AppContext& app) {
   add_file_trash_routes(area);
   add_upload_routes(area);
   add_blob_routes(area);
-  account::add_account_cleanup([blobs](const std::string& account_id) { blobs->remove_account(account_id); });
+  account::add_account_cleanup([blobs, &config = app.config](const std::string& account_id) {
+    blobs->remove_account(account_id);
+    std::error_code ignored;
+    std::filesystem::remove_all(export_scratch(config, account_id), ignored);
+  });
   app::log_info("file bytes: " + blobs->engine() +
                 (app.config.blobs == "s3" ? " " + app.config.s3_endpoint + "/" + app.config.s3_bucket
                                           : " " + (app.config.data_dir / "blobs").string()));
