@@ -13,7 +13,7 @@ import { Button } from '../ui/page/Button';
 import { EmptyState } from '../ui/page/EmptyState';
 import { PageHeader } from '../ui/page/PageHeader';
 import {
-  createFolder, type FileItem, type FileSort, fileFolders, fileListing, type ItemRef, moveItems, renameItem, restoreItems,
+  createFolder, type FileItem, type FileSort, fileFolders, fileListing, filesExpansion, type ItemRef, moveItems, renameItem, restoreItems,
   type SortDirection, storageUsage, trashItems,
 } from './file-requests';
 import { FileIcon } from './FileIcon';
@@ -380,7 +380,7 @@ export function FilesExplorer(props: { folderId: string | null }) {
                     onDrop={item.kind === 'folder' ? (event) => dropRows(item.id, event) : undefined}
                     onClick={(event) => clickRow(item, event)}
                     onDblClick={() => openItem(item)}
-                    onMouseEnter={() => item.kind === 'folder' && void fileListing({ folderId: item.id, q: '', sort: sort().sort, direction: sort().direction }, undefined).catch(() => undefined)}
+                    onMouseEnter={() => item.kind === 'folder' && filesExpansion.prefetch({ folderId: item.id, sort: sort().sort, direction: sort().direction })}
                   >
                     <td class="col-select" onClick={(event) => event.stopPropagation()}>
                       <input type="checkbox" aria-label={`Select ${item.name}`} checked={selected().has(item.id)} onChange={() => toggle(item.id)} />
