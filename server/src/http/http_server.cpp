@@ -1,9 +1,7 @@
 #include "http/http_server.hpp"
 
-#include "app/log.hpp"
-#include "hashing/sha256.hpp"
-#include "http/request_pipeline.hpp"
-
+#include <array>
+#include <atomic>
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
@@ -16,22 +14,24 @@
 #include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-
-#include <array>
-#include <atomic>
-#include <limits>
 #include <condition_variable>
 #include <ctime>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <random>
 #include <thread>
 
+#include <cerrno>
+#include <cstring>
+
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
+#include "app/log.hpp"
+#include "hashing/sha256.hpp"
+#include "http/forwarded_client.hpp"
+#include "http/request_pipeline.hpp"
 
 namespace morvantile::http {
 
@@ -65,7 +65,15 @@ struct HttpServer::State {
   asio::signal_set signals;
   asio::thread_pool workers;
 
+  // Accepting pauses while the process is out of file descriptors.
+  static constexpr std::chrono::milliseconds descriptor_back_off{100};
+  static constexpr std::chrono::seconds descriptor_log_interval{10};
+  asio::steady_timer accept_pause{io};
+  std::chrono::steady_clock::time_point descriptors_logged_at{};
+  long refused_for_descriptors = 0;
+
   void accept();
+  void wait_for_descriptors(const beast::error_code& error);
   void begin_stop();
 };
 
@@ -130,10 +138,21 @@ class Session : public std::enable_shared_from_this<Session> {
     // The route decides the body limit once the header is in.
     parser_->body_limit(std::numeric_limits<std::uint64_t>::max());
     waiting_for_request_ = true;
-    started_ = std::chrono::steady_clock::now();
     arm_timer();
-    bhttp::async_read_header(stream_, buffer_, *parser_,
-                             [self = shared_from_this()](beast::error_code error, std::size_t) { self->on_header(error); });
+    // A request's time runs from its first byte, not from when a keep-alive
+    // connection began to wait for it.
+    if (buffer_.size() > 0) return read_rest_of_header();
+    stream_.socket().async_wait(tcp::socket::wait_read, [self = shared_from_this()](beast::error_code error) {
+      if (error) return self->on_header(error);
+      self->read_rest_of_header();
+    });
+  }
+
+  void read_rest_of_header() {
+    started_ = std::chrono::steady_clock::now();
+    bhttp::async_read_header(
+        stream_, buffer_, *parser_,
+        [self = shared_from_this()](beast::error_code error, std::size_t) { self->on_header(error); });
   }
 
   void arm_timer() {
@@ -161,6 +180,12 @@ class Session : public std::enable_shared_from_this<Session> {
     waiting_for_request_ = false;
     if (error) return on_read_error(error);
     auto& header = parser_->get();
+    // A body framed by any coding but a final `chunked` cannot be told from
+    // the next request: refused, and the connection closes (RFC 9112 6.3).
+    if (header.find(bhttp::field::transfer_encoding) != header.end() && !parser_->chunked()) {
+      timer_.cancel();
+      return fail(Problem::bad_request("Transfer-Encoding must end with chunked."), 400);
+    }
     std::string target(header.target());
     std::string path = target.substr(0, target.find('?'));
     const RouteOptions* route = server_.pipeline.route_options(std::string(header.method_string()), path);
@@ -209,11 +234,21 @@ class Session : public std::enable_shared_from_this<Session> {
 
   // The request head alone, for a route that decides on it before the body.
   Request head_request() const {
-    auto& header = parser_->get();
-    Request request = Request::from_target(std::string(header.method_string()), std::string(header.target()));
-    for (const auto& field : header) request.headers.emplace(std::string(field.name_string()), std::string(field.value()));
-    request.client_address = client_address_;
+    Request request = request_of(parser_->get().base());
     server_.pipeline.route_options(request.method, request.path, &request.path_params);
+    return request;
+  }
+
+  // The request as handlers see it, from its head: target, headers, cookies
+  // and the client's address. Throws Problem for a target it cannot read.
+  Request request_of(const bhttp::request_header<>& head) const {
+    Request request = Request::from_target(std::string(head.method_string()), std::string(head.target()));
+    for (const auto& field : head) request.headers.emplace(std::string(field.name_string()), std::string(field.value()));
+    request.parse_cookies();
+    std::optional<std::string> forwarded_for;  // several fields read as one list, in order
+    for (auto [at, end] = request.headers.equal_range("X-Forwarded-For"); at != end; ++at)
+      forwarded_for = forwarded_for ? *forwarded_for + "," + at->second : at->second;
+    request.client_address = forwarded_client_address(client_address_, forwarded_for, server_.options.trusted_proxies);
     return request;
   }
 
@@ -283,20 +318,17 @@ class Session : public std::enable_shared_from_this<Session> {
     timer_.cancel();
     ::close(spool_fd_);
     spool_fd_ = -1;
-    auto& header = parser_->get();
-    keep_alive_ = header.keep_alive();
+    auto& message = parser_->get();
+    keep_alive_ = message.keep_alive();
     auto request = std::make_shared<Request>();
     try {
-      *request = Request::from_target(std::string(header.method_string()), std::string(header.target()));
+      *request = request_of(message.base());
     } catch (const Problem& problem) {
       return fail(problem, problem.status());
     }
-    for (const auto& field : header) request->headers.emplace(std::string(field.name_string()), std::string(field.value()));
-    request->parse_cookies();
     request->body_file = spool_path_;
     request->body_sha256 = spool_digest_->hex();
     spool_digest_.reset();
-    request->client_address = client_address_;
     handle(request);
   }
 
@@ -313,10 +345,11 @@ class Session : public std::enable_shared_from_this<Session> {
   void on_read_error(beast::error_code error) {
     timer_.cancel();
     bool some = buffer_.size() > 0 || (parser_ && parser_->got_some());
-    if (error == bhttp::error::end_of_stream || error == asio::error::eof ||
-        error == asio::error::connection_reset || (!some && (timed_out_ || error == asio::error::operation_aborted)))
+    if (error == bhttp::error::end_of_stream || error == asio::error::eof || error == asio::error::connection_reset ||
+        (!some && (timed_out_ || error == asio::error::operation_aborted)))
       return close();
-    if (timed_out_) return fail(Problem(408, "timeout", "Request timeout", "The request took too long to arrive."), 408);
+    if (timed_out_)
+      return fail(Problem(408, "timeout", "Request timeout", "The request took too long to arrive."), 408);
     if (error == bhttp::error::header_limit)
       return fail(Problem(431, "too_large", "Headers too large", "The request headers are too large."), 431);
     if (error == asio::error::operation_aborted) return close();
@@ -334,14 +367,11 @@ class Session : public std::enable_shared_from_this<Session> {
     keep_alive_ = message.keep_alive();
     auto request = std::make_shared<Request>();
     try {
-      *request = Request::from_target(std::string(message.method_string()), std::string(message.target()));
+      *request = request_of(message.base());
     } catch (const Problem& problem) {
       return fail(problem, problem.status());
     }
-    for (const auto& field : message) request->headers.emplace(std::string(field.name_string()), std::string(field.value()));
-    request->parse_cookies();
     request->body = std::move(message.body());
-    request->client_address = client_address_;
     handle(request);
   }
 
@@ -376,7 +406,8 @@ class Session : public std::enable_shared_from_this<Session> {
     message->set(bhttp::field::date, http_date());
     bool keep = keep_alive_ && !server_.stopping;
     message->keep_alive(keep);
-    bool no_body = response.status == 204 || response.status == 304 || (response.status >= 100 && response.status < 200);
+    bool no_body =
+        response.status == 204 || response.status == 304 || (response.status >= 100 && response.status < 200);
     if (head) {
       message->content_length(response.body.size());
     } else if (!no_body) {
@@ -395,8 +426,9 @@ class Session : public std::enable_shared_from_this<Session> {
     };
     if (head) {
       auto serializer = std::make_shared<bhttp::response_serializer<bhttp::string_body>>(*message);
-      bhttp::async_write_header(stream_, *serializer,
-                                [serializer, on_written](beast::error_code error, std::size_t n) { on_written(error, n); });
+      bhttp::async_write_header(stream_, *serializer, [serializer, on_written](beast::error_code error, std::size_t n) {
+        on_written(error, n);
+      });
     } else {
       bhttp::async_write(stream_, *message, on_written);
     }
@@ -513,6 +545,12 @@ void HttpServer::State::accept() {
   acceptor.async_accept(asio::make_strand(io), [this](beast::error_code error, tcp::socket socket) {
     if (error) {
       if (stopping || error == asio::error::operation_aborted) return;
+      // Out of file descriptors: the waiting connection stays queued, so
+      // accepting again at once fails again at once. Wait for open
+      // connections to end, and say so once per interval, not per attempt.
+      if (error == asio::error::no_descriptors || error == boost::system::errc::too_many_files_open_in_system) {
+        return wait_for_descriptors(error);
+      }
       app::log_warn("accept failed: " + error.message());
     } else {
       socket.set_option(tcp::no_delay(true));
@@ -522,11 +560,27 @@ void HttpServer::State::accept() {
   });
 }
 
+void HttpServer::State::wait_for_descriptors(const beast::error_code& error) {
+  const auto now = std::chrono::steady_clock::now();
+  ++refused_for_descriptors;
+  if (now - descriptors_logged_at >= descriptor_log_interval) {
+    app::log_warn("accept failed: " + error.message() + " (" + std::to_string(refused_for_descriptors) +
+                  " times since the last report); waiting for connections to close");
+    descriptors_logged_at = now;
+    refused_for_descriptors = 0;
+  }
+  accept_pause.expires_after(descriptor_back_off);
+  accept_pause.async_wait([this](beast::error_code waited) {
+    if (!waited && !stopping) accept();
+  });
+}
+
 void HttpServer::State::begin_stop() {
   if (stopping.exchange(true)) return;
   asio::post(io, [this] {
     beast::error_code ignored;
     acceptor.close(ignored);
+    accept_pause.cancel();
     signals.cancel(ignored);
     // Taken out under the lock but let go outside it: the last reference to
     // a session ends it, and its destructor takes the lock.
