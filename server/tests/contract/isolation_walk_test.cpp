@@ -74,6 +74,18 @@ std::string metric(Owner& a) {
   return a.make("POST", "/api/metrics", {{"name", "A's metric"}, {"unitId", unit}});
 }
 
+// A finished file of A's: an upload slot, its bytes, its completion.
+std::string file(Owner& a) {
+  auto slot = expect_status(a.client.post("/api/files/uploads", {{"name", "A's file.txt"}, {"size", 5}}), 201);
+  std::string url = slot["upload"]["url"];
+  url = url.substr(url.find("/api/"));
+  expect_status(a.client.request("PUT", url, "A's 5", "application/octet-stream"), 204);
+  const std::string id = slot["file"]["id"];
+  expect_status(a.client.post("/api/files/" + id + "/complete", json::object()), 200);
+  a.made.insert(id);
+  return id;
+}
+
 // One row per path parameter of the contract: the path up to and including
 // the parameter, how A makes one such thing (answering its id), and the
 // method that sends it to the trash on the same path ("" when it has none;
@@ -105,6 +117,8 @@ const std::vector<ParameterRow>& parameter_rows() {
       {"/api/admin/feedback/{feedbackId}", [](Owner& a) { return a.id("/api/feedback/{feedbackId}"); }, ""},
       {"/api/admin/polls/{pollId}", post("/api/admin/polls", {{"title", "A's poll"}, {"items", {{{"title", "A's proposal"}}}}}), ""},
       {"/api/polls/{pollId}", [](Owner& a) { return a.id("/api/admin/polls/{pollId}"); }, "", Reach::shared},
+      {"/api/files/folders/{folderId}", post("/api/files/folders", {{"name", "A's folder"}}), ""},
+      {"/api/files/{fileId}", file, ""},
       {"/api/goals/{goalId}", [](Owner& a) { return a.make("POST", "/api/goals", {{"name", "A's goal"}, {"source", "metric"}, {"metricId", a.id("/api/metrics/{metricId}")}, {"measure", "sum"}, {"targetMin", 30}, {"period", "day"}, {"periodEvery", 1}, {"startsOn", "2026-01-01"}}); }, ""},
   };
   // clang-format on
