@@ -16,6 +16,9 @@ import { NOTE_SURFACE_COMMANDS, type NoteSurfaceContext } from './surface/note-e
 import { createNoteSurface, type NoteSurface } from './surface/note-surface';
 import { runTextEditing } from './surface/text-editing-actions';
 import { forgetViewState, rememberViewState, viewStateOf } from './view-states';
+import { useEditorLinks } from '../links/use-editor-links';
+import { dialectMarks } from '../markdown/dialect-marks';
+import { livePreview, setLivePreview } from '../markdown/live-preview';
 import './note-editor.css';
 
 const COUNTS_DEBOUNCE_MS = 300;
@@ -40,6 +43,8 @@ export function NoteEditor(props: {
   incoming: () => Note | undefined;
   /** The pages open now: a local copy that one of them wrote is its own work, not edits to restore. */
   openPages: ReadonlySet<string> | null;
+  /** Live Preview or Source; Source when not given. */
+  mode?: 'live' | 'source';
 }) {
   const { handle, restored } = holdNote(props.note, props.openPages);
   const autosave = handle.autosave;
@@ -55,6 +60,7 @@ export function NoteEditor(props: {
   let countsTimer: ReturnType<typeof setTimeout> | undefined;
 
   const [shownNote, setShownNote] = createSignal(props.note);
+  const links = useEditorLinks(props.note.id);
   onCleanup(autosave.subscribe(setSnapshot));
   onCleanup(handle.onSaved(setShownNote));
   onCleanup(handle.onReload(setShownNote));
@@ -99,8 +105,10 @@ export function NoteEditor(props: {
       onUserChange: () => {
         autosave.editBody(readBody);
         recount(readBody);
+        links.bodyChanged(readBody);
       },
       onComposingChange: (composing) => autosave.setComposing(composing),
+      extensions: [...links.extensions, livePreview, dialectMarks],
     });
     surface = created;
     const view = created.view;
@@ -116,6 +124,8 @@ export function NoteEditor(props: {
     };
     onCleanup(commandRegistry.registerCommands(NOTE_SURFACE_COMMANDS));
     onCleanup(commandRegistry.registerRegion(view.scrollDOM, 'notes.editor', { context }));
+    links.attach(view);
+    createEffect(() => view.dispatch({ effects: setLivePreview.of(props.mode === 'live') }));
     onCleanup(handle.attachEditor({
       ...created.adapter,
       applyChanges: (changes) => {
