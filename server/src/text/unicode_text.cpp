@@ -1,4 +1,4 @@
-#include "notes/note_text.hpp"
+#include "text/unicode_text.hpp"
 
 #include <clocale>
 #include <cwctype>
@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace morvantile::notes {
+namespace morvantile::unicode {
 
 namespace {
 
@@ -96,4 +96,4 @@ std::string lower_case(const std::string& text) {
   return out;
 }
 
-}  // namespace morvantile::notes
+}  // namespace morvantile::unicode
