@@ -1,4 +1,3 @@
-import { A } from '@solidjs/router';
 import { Show } from 'solid-js';
 import { dueText } from '../due-text';
 import type { ProjectItem } from '../project-requests';
@@ -29,11 +28,12 @@ export function BoardCard(props: {
       onPointerCancel={() => clearTimeout(pressTimer)}
       onPointerMove={() => clearTimeout(pressTimer)}
     >
-      <A class="board-card-link" href={`/projects/${props.card.projectId}/items/${props.card.id}`}
+      {/* A plain link: the router takes its clicks, and a board draws thousands of them. */}
+      <a class="board-card-link" href={`/projects/${props.card.projectId}/items/${props.card.id}`}
         aria-keyshortcuts="Alt+ArrowUp Alt+ArrowDown Alt+ArrowLeft Alt+ArrowRight">
         <span class="board-card-title">{props.card.title}</span>
         <Show when={due()}>{(line) => <span class={`board-card-due due-${line().tone}`}>{line().text}</span>}</Show>
-      </A>
+      </a>
     </li>
   );
 }

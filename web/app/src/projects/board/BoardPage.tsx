@@ -12,7 +12,7 @@ import { buttonClass, Button } from '../../ui/page/Button';
 import { NotFoundPage } from '../../ui/page/NotFoundPage';
 import { PageHeader } from '../../ui/page/PageHeader';
 import { createDragClickGuard } from '../../ui/sortable/drag-click-guard';
-import type { SortableGroup } from '../../ui/sortable/SortableGroups';
+import type { DragGroup } from '../../ui/sortable/DragBetweenGroups';
 import { accountTimeZone } from '../account-time-zone';
 import { layoutOf, withCardAt, type BoardLayout } from '../board-layout';
 import { collapsedColumns, storeCollapsedColumns } from '../collapsed-columns';
@@ -23,7 +23,7 @@ import { useBoardCommands } from './board-commands';
 import { ColumnMark } from './ColumnMark';
 import '../projects.css';
 
-const SortableGroups = lazy(() => import('../../ui/sortable/SortableGroups'));
+const DragBetweenGroups = lazy(() => import('../../ui/sortable/DragBetweenGroups'));
 const ActionMenu = lazy(() => import('../../ui/menu/ActionMenu'));
 
 const COLUMN_PREFIX = 'column:';
@@ -47,7 +47,10 @@ function Board(props: { project: Project }) {
     layoutOf(props.project.statuses, props.project.items.filter((item) => !hidden().has(item.id))));
   const moves = createBoardMoves(() => props.project.id, served, setBanner);
   const layout = moves.layout;
-  const shownLayout = (): BoardLayout => layout().map((column) => ({ ...column, ids: column.ids.filter((id) => !hidden().has(id)) }));
+  const shownLayout = createMemo((): BoardLayout => {
+    const gone = hidden();
+    return gone.size === 0 ? layout() : layout().map((column) => ({ ...column, ids: column.ids.filter((id) => !gone.has(id)) }));
+  });
 
   const columnOf = (itemId: string) => layout().find((column) => column.ids.includes(itemId));
   const moveTo = (itemId: string, status: string, index: number) => moves.change(withCardAt(layout(), itemId, status, index));
@@ -173,7 +176,7 @@ function Board(props: { project: Project }) {
       bump();
     });
   };
-  const groups = createMemo((): SortableGroup[] => {
+  const groups = createMemo((): DragGroup[] => {
     drawn();
     return shownLayout().flatMap((column) => {
       const element = columnElements.get(column.status);
@@ -190,7 +193,7 @@ function Board(props: { project: Project }) {
   });
   // The card goes where it was let go: before the first card of the column whose middle lies below the pointer.
   const onDrop = (moved: string, onto: string, point: { x: number; y: number }) => {
-    const status = onto.startsWith(COLUMN_PREFIX) ? onto.slice(COLUMN_PREFIX.length) : columnOf(onto)?.status;
+    const status = onto.slice(COLUMN_PREFIX.length);
     const column = layout().find((c) => c.status === status);
     if (!column) return;
     const others = column.ids.filter((id) => id !== moved);
@@ -276,7 +279,7 @@ function Board(props: { project: Project }) {
       </div>
       <Show when={painted()}>
         <Suspense>
-          <SortableGroups container={boardElement} groups={groups()} onDragEnded={clickGuard.dragEnded} onDrop={onDrop} />
+          <DragBetweenGroups container={boardElement} groups={groups()} onDragEnded={clickGuard.dragEnded} onDrop={onDrop} />
         </Suspense>
       </Show>
       <Show when={menu()} keyed>
