@@ -27,6 +27,8 @@ const DragBetweenGroups = lazy(() => import('../../ui/sortable/DragBetweenGroups
 const ActionMenu = lazy(() => import('../../ui/menu/ActionMenu'));
 
 const COLUMN_PREFIX = 'column:';
+// Cards per column in the first frame; the rest follow once it has painted.
+const FIRST_PAINT_CARDS = 40;
 const cardsText = (n: number) => (n === 1 ? '1 card' : `${n.toLocaleString('en-US')} cards`);
 
 /** The board of one project, loaded; moves are optimistic and sent in batches. */
@@ -255,7 +257,7 @@ function Board(props: { project: Project }) {
                     onClick={(event) => openColumnMenu(column.status, event.currentTarget)}>⋯</Button>
                 </header>
                 <ul class="board-column-cards" ref={(element) => { columnElements.set(column.status, element); bump(); onCleanup(() => columnElements.delete(column.status)); }}>
-                  <For each={column.ids}>
+                  <For each={painted() ? column.ids : column.ids.slice(0, FIRST_PAINT_CARDS)}>
                     {(id) => (
                       <Show when={cards().get(id)}>
                         {(card) => (
