@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { clockText, spokenDuration } from './duration-text';
+import { spokenDuration } from '../lib/core/text/spoken-duration';
+import { clockText } from './duration-text';
 import {
   addTime, advance, alarmBetween, DEFAULT_CONFIG, focusSeconds, pause, progress, restore, resume, shownSeconds, skip, start,
 } from './timer-state';
@@ -97,15 +98,13 @@ describe('restore', () => {
   });
 });
 
-describe('duration texts', () => {
+describe('clock text', () => {
   it.each([
-    [3909, '1:05:09', '1 h 5 min'],
-    [7200, '2:00:00', '2 h'],
-    [200, '03:20', '3 min 20 s'],
-    [180, '03:00', '3 min'],
-    [45, '00:45', '45 s'],
-  ])('%i seconds', (seconds, clock, spoken) => {
+    [3909, '1:05:09'],
+    [7200, '2:00:00'],
+    [200, '03:20'],
+    [45, '00:45'],
+  ])('%i seconds', (seconds, clock) => {
     expect(clockText(seconds)).toBe(clock);
-    expect(spokenDuration(seconds)).toBe(spoken);
   });
 });

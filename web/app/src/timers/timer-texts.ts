@@ -1,4 +1,4 @@
-import { spokenDuration } from './duration-text';
+import { spokenDuration } from '../lib/core/text/spoken-duration';
 import type { TimerPreset } from './timer-requests';
 import type { TimerState, TimerTarget } from './timer-state';
 

@@ -13,7 +13,7 @@ import { NotFoundPage } from '../../ui/page/NotFoundPage';
 import { PageHeader } from '../../ui/page/PageHeader';
 import { createDragClickGuard } from '../../ui/sortable/drag-click-guard';
 import type { DragGroup } from '../../ui/sortable/DragBetweenGroups';
-import { accountTimeZone } from '../account-time-zone';
+import { timeZoneOf } from '../../lib/core/time/account-time';
 import { layoutOf, withCardAt, type BoardLayout } from '../board-layout';
 import { collapsedColumns, storeCollapsedColumns } from '../collapsed-columns';
 import { archiveColumn, BOARD_KEYS, projectBoard, setCardArchived, type Project, type ProjectItem } from '../project-requests';
@@ -35,7 +35,7 @@ const cardsText = (n: number) => (n === 1 ? '1 card' : `${n.toLocaleString('en-U
 function Board(props: { project: Project }) {
   const navigate = useNavigate();
   const account = createAsync(() => signedInAccount());
-  const timeZone = () => accountTimeZone(account());
+  const timeZone = () => timeZoneOf(account());
   const [now, setNow] = createSignal(Date.now());
   const clock = setInterval(() => setNow(Date.now()), 60_000);
   onCleanup(() => clearInterval(clock));

@@ -6,7 +6,7 @@ import { showFormErrors } from '../../lib/core/data/form-errors';
 import { signedInAccount } from '../../main/session/signed-in-account';
 import { Field, FieldGrid, FormSection } from '../../ui/form/Field';
 import { FormPage } from '../../ui/form/FormPage';
-import { accountTimeZone } from '../account-time-zone';
+import { timeZoneOf } from '../../lib/core/time/account-time';
 import { instantOfLocal, localInputOf } from '../local-date-time';
 import { createCard, moveCard, updateCard, type Project, type ProjectItem } from '../project-requests';
 
@@ -23,7 +23,7 @@ type Values = v.InferInput<typeof schema>;
 export function CardFormPage(props: { project: Project; card?: ProjectItem; status?: string }) {
   const navigate = useNavigate();
   const account = createAsync(() => signedInAccount());
-  const zone = () => accountTimeZone(account());
+  const zone = () => timeZoneOf(account());
   const firstStatus = () => (props.status && props.project.statuses.includes(props.status) ? props.status : props.project.statuses[0]!);
   const [form, { Field: FormField }] = createForm<Values>({
     validate: valiForm(schema),

@@ -1,0 +1,143 @@
+import { A, createAsync } from '@solidjs/router';
+import { createMemo, For, Show, type JSX } from 'solid-js';
+import { mediumDate, timeZoneOf, todayIn, weekStartOf } from '../lib/core/time/account-time';
+import { signedInAccount } from '../main/session/signed-in-account';
+import { DataSection } from '../ui/data/DataSection';
+import { buttonClass } from '../ui/page/Button';
+import { NotFoundPage } from '../ui/page/NotFoundPage';
+import { PageContainer } from '../ui/page/PageContainer';
+import { PageHeader } from '../ui/page/PageHeader';
+import { metricById, metricDays } from './metric-requests';
+import { agoText, dayCount, daysBetween, extremes, figures, isLogged, percentText, recentAverage, streaks, windowStart } from './metric-stats';
+import { formatValue, isYesNo, type DayValue, type Metric } from './metric-values';
+import './metrics.css';
+
+export const HEAT_MAP_WEEKS = 53;
+
+type Tile = { label: string; value: string };
+
+function Tiles(props: { title: string; tiles: Tile[] }) {
+  return (
+    <section class="form-section" aria-label={props.title}>
+      <h2>{props.title}</h2>
+      <ul class="figure-tiles">
+        <For each={props.tiles}>
+          {(tile) => (
+            <li class="figure-tile">
+              <strong class="figure-value">{tile.value}</strong>
+              <span class="muted">{tile.label}</span>
+            </li>
+          )}
+        </For>
+      </ul>
+    </section>
+  );
+}
+
+function Statistics(props: { metric: Metric; days: DayValue[]; window: DayValue[]; today: string; windowStart: string }) {
+  const yesNo = () => isYesNo(props.metric.unit.kind);
+  const show = (value: number | undefined) => (value === undefined ? '—' : formatValue(value, props.metric.unit));
+  const summary = createMemo((): Tile[] => {
+    const days = props.days;
+    const all = figures(days, yesNo());
+    const first = days[0]?.day;
+    const latest = days.at(-1)?.day;
+    const { lowest, highest } = extremes(days);
+    const streak = streaks(days, props.today);
+    const tiles: Tile[] = [
+      { label: 'days logged', value: all.daysLogged.toLocaleString('en-US') },
+      { label: first ? `first, ${agoText(first, props.today)}` : 'first', value: first ? mediumDate(first) : '—' },
+      { label: latest ? `latest, ${agoText(latest, props.today)}` : 'latest', value: latest ? mediumDate(latest) : '—' },
+    ];
+    if (yesNo()) {
+      tiles.push({ label: 'yes', value: dayCount(all.yesDays ?? 0) }, { label: 'yes rate', value: percentText(all.yesRate) });
+    } else {
+      if (props.metric.unit.kind !== 'likert') tiles.push({ label: 'total', value: show(all.total) });
+      tiles.push(
+        { label: 'average', value: show(all.average) },
+        { label: lowest ? `lowest, ${mediumDate(lowest.day)}` : 'lowest', value: show(lowest?.value) },
+        { label: highest ? `highest, ${mediumDate(highest.day)}` : 'highest', value: show(highest?.value) },
+      );
+    }
+    tiles.push({ label: 'current streak', value: dayCount(streak.current) }, { label: 'longest streak', value: dayCount(streak.longest) });
+    return tiles;
+  });
+  const month = createMemo((): Tile[] => {
+    const start = `${props.today.slice(0, 8)}01`;
+    const month = figures(props.days.filter((day) => day.day >= start), yesNo());
+    const tiles: Tile[] = [{ label: 'days logged', value: month.daysLogged.toLocaleString('en-US') }];
+    if (yesNo()) tiles.push({ label: 'yes', value: dayCount(month.yesDays ?? 0) }, { label: 'yes rate', value: percentText(month.yesRate) });
+    else tiles.push({ label: 'total', value: show(month.total) }, { label: 'average', value: show(month.average) });
+    return tiles;
+  });
+  const trends = createMemo((): Tile[] => {
+    const windowDays = daysBetween(props.windowStart, props.today) + 1;
+    const tiles: Tile[] = [{ label: 'days logged', value: percentText(props.window.filter(isLogged).length / windowDays) }];
+    if (!yesNo())
+      tiles.push(
+        { label: '7-day average', value: show(recentAverage(props.days, props.today, 7)) },
+        { label: '30-day average', value: show(recentAverage(props.days, props.today, 30)) },
+      );
+    return tiles;
+  });
+  return (
+    <>
+      <Tiles title="Summary" tiles={summary()} />
+      <Tiles title="This month" tiles={month()} />
+      <Tiles title="Trends" tiles={trends()} />
+    </>
+  );
+}
+
+function MetricView(props: { metric: Metric }) {
+  const account = createAsync(() => signedInAccount());
+  const today = () => todayIn(timeZoneOf(account()));
+  const start = () => windowStart(today(), weekStartOf(account()), HEAT_MAP_WEEKS);
+  const allDays = createAsync(() => metricDays(props.metric.id, {}));
+  const windowDays = createAsync(() => metricDays(props.metric.id, { from: start(), to: today() }));
+  const latest = () => allDays()?.days.at(-1);
+  const base = () => `/metrics/${props.metric.id}`;
+  const actions = (): JSX.Element => (
+    <>
+      <A href={`${base()}/log`} class={buttonClass('primary')}>Log</A>
+      <A href={`${base()}/logs`} class={buttonClass('secondary')}>History</A>
+      <A href={`${base()}/edit`} class={buttonClass('secondary')}>Settings</A>
+    </>
+  );
+  return (
+    <PageContainer>
+      <PageHeader title={props.metric.name} back={{ href: '/metrics', label: 'Metrics' }}
+        badge={props.metric.archivedAt ? 'Archived' : undefined} actions={actions()} />
+      <Show when={props.metric.description}><p>{props.metric.description}</p></Show>
+      <Show when={props.metric.statement}>{(statement) => <p class="muted">“{statement()}”</p>}</Show>
+      <DataSection what="the entries">
+        <section class="metric-latest" aria-label="Latest value">
+          <Show
+            when={latest()}
+            fallback={<p>Nothing logged yet. <A href={`${base()}/log`}>Log one</A></p>}
+          >
+            {(day) => (
+              <p>
+                <strong class="metric-latest-value">{formatValue(day().value, props.metric.unit)}</strong>{' '}
+                <span class="muted">latest, {mediumDate(day().day)}</span>
+              </p>
+            )}
+          </Show>
+        </section>
+        <Statistics metric={props.metric} days={allDays()?.days ?? []} window={windowDays()?.days ?? []} today={today()} windowStart={start()} />
+      </DataSection>
+    </PageContainer>
+  );
+}
+
+/** One metric: its latest value and its statistics. */
+export function MetricPage(props: { metricId: string }) {
+  const metric = createAsync(() => metricById(props.metricId));
+  return (
+    <DataSection what="this metric">
+      <Show when={metric()} fallback={<NotFoundPage title="Metric not found" message="This metric no longer exists." backHref="/metrics" backLabel="Metrics" />}>
+        {(found) => <MetricView metric={found()} />}
+      </Show>
+    </DataSection>
+  );
+}
