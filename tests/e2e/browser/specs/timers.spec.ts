@@ -1,5 +1,6 @@
 import type { BrowserContext, Page } from '@playwright/test';
 import { expect, test } from '../support/fixtures';
+import { callApi } from './notes-tree-seed';
 
 /** Counts the beeps each page starts, by pitch, without changing what the page plays. */
 async function countBeeps(context: BrowserContext) {
@@ -75,4 +76,24 @@ test('a countdown from typed digits, a minute more once it is up, and presets', 
   await page.getByRole('button', { name: 'Create timer' }).click();
   await page.getByRole('button', { name: 'Pomodoro: 25 min focus, 5 min break', exact: true }).click();
   await expect(page.getByRole('heading', { name: 'Focus · 1 of 2' })).toBeVisible();
+});
+
+test('finishing a timer linked to a duration metric saves its focus time there', async ({ page, context, signIn }) => {
+  await context.clock.install({ time: new Date('2026-06-01T09:00:00Z') });
+  await signIn(page);
+  const units = await callApi<{ items: { id: string; code: string; factor: number }[] }>(page, 'GET', '/api/units?kind=duration&limit=100');
+  const minutes = units.items.find((unit) => unit.factor === 60)!;
+  const metric = await callApi<{ id: string }>(page, 'POST', '/api/metrics', { name: 'Reading', unitId: minutes.id });
+  await page.goto('/timers');
+  await page.getByRole('button', { name: /^Stopwatch/ }).click();
+  await page.getByRole('button', { name: 'Link to a project or metric' }).click();
+  await page.getByLabel('A duration metric').check();
+  await page.getByRole('button', { name: 'Reading' }).click();
+  await page.getByRole('button', { name: 'Link', exact: true }).click();
+  await expect(page.getByText('Reading', { exact: true })).toBeVisible();
+  await context.clock.fastForward('30:00');
+  await page.getByRole('button', { name: 'Finish and save' }).click();
+  await expect(page.getByRole('status').filter({ hasText: 'Saved 30 min on Reading.' })).toBeVisible();
+  const logs = await callApi<{ items: { value: number }[] }>(page, 'GET', `/api/metrics/${metric.id}/logs`);
+  expect(logs.items.map((entry) => entry.value)).toEqual([30]);
 });

@@ -1,9 +1,11 @@
 import { createEffect, createSignal, For, onCleanup, Show } from 'solid-js';
+import { errorText } from '../lib/core/api/error-text';
 import { ask } from '../ui/confirm/ask';
 import { usePageTitle } from '../ui/layout/page-title';
 import { Button } from '../ui/page/Button';
 import { spokenDuration } from '../lib/core/text/spoken-duration';
 import { clockText } from './duration-text';
+import { finishSaves, finishTimer } from './finish-timer';
 import { LinkForm } from './LinkForm';
 import { targetName, timerHeading } from './timer-texts';
 import { act, clearTimer, tick } from './timer-store';
@@ -25,6 +27,19 @@ export function RunningTimer(props: { state: TimerState }) {
     window.removeEventListener('focus', onShown);
   });
   const [linking, setLinking] = createSignal(false);
+  const [saving, setSaving] = createSignal(false);
+  const [failure, setFailure] = createSignal('');
+  const finish = async () => {
+    setSaving(true);
+    setFailure('');
+    try {
+      await finishTimer(props.state);
+    } catch (error) {
+      setFailure(errorText(error));
+    } finally {
+      setSaving(false);
+    }
+  };
 
   const heading = () => timerHeading(props.state);
   const seconds = () => shownSeconds(props.state, now());
@@ -65,9 +80,12 @@ export function RunningTimer(props: { state: TimerState }) {
         </Show>
         <Show when={props.state.kind === 'pomodoro'}><Button onClick={() => act(skip)}>Skip</Button></Show>
         <Show when={props.state.kind === 'countdown'}><Button onClick={() => act((state, at) => addTime(state, 60, at))}>1 min</Button></Show>
-        <Button onClick={() => clearTimer()}>Finish</Button>
+        <Button disabled={saving()} onClick={() => void finish()}>
+          {saving() ? 'Saving…' : finishSaves(props.state, now()) ? 'Finish and save' : 'Finish'}
+        </Button>
         <Button variant="ghost" onClick={() => void discard()}>Discard</Button>
       </div>
+      <Show when={failure()}><p class="form-error" role="alert">{failure()}</p></Show>
       <Show when={props.state.target}><p class="muted">{`${spokenDuration(focus())} of focus so far`}</p></Show>
       <Show when={linking()} fallback={
         <Button variant="ghost" onClick={() => setLinking(true)}>

@@ -1,7 +1,8 @@
-import { useLocation } from '@solidjs/router';
+import { A, useLocation } from '@solidjs/router';
 import { Show } from 'solid-js';
 import { PageContainer } from '../ui/page/PageContainer';
 import { PageHeader } from '../ui/page/PageHeader';
+import { savedNotice } from './finish-timer';
 import { RunningTimer } from './RunningTimer';
 import { StartTimer } from './StartTimer';
 import { timer } from './timer-store';
@@ -13,10 +14,14 @@ export function TimerPage() {
   return (
     <PageContainer>
       <PageHeader title="Timers" />
-      <Show when={timer()} keyed fallback={
+      <Show when={savedNotice()}>
+        {(notice) => <p role="status" class="timer-saved">{notice().text} <A href={notice().href}>View entry</A></p>}
+      </Show>
+      <Show when={timer()} fallback={
         <StartTimer notice={location.state?.deleted ? `Deleted timer “${location.state.deleted}”.` : undefined} />
       }>
-        {(state) => <RunningTimer state={state} />}
+        {/* Not keyed: the state is read again every tick, and the view keeps its own state (the link form). */}
+        {(state) => <RunningTimer state={state()} />}
       </Show>
     </PageContainer>
   );
