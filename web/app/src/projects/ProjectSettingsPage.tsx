@@ -101,7 +101,7 @@ export function ProjectSettingsPage(props: { project: Project }) {
           <ol class="column-rows">
             <For each={rows()}>
               {(row, index) => (
-                <li class="row-wrap">
+                <li class="column-row">
                   <Field label={`Column ${index() + 1} name`} hiddenLabel>
                     {(control) => <input {...control} class="input" value={row.name} onInput={(event) => update(index(), { name: event.currentTarget.value })} />}
                   </Field>
@@ -113,7 +113,7 @@ export function ProjectSettingsPage(props: { project: Project }) {
               )}
             </For>
           </ol>
-          <Button size="sm" onClick={() => setRows((list) => [...list, { key: String(rowKey++), from: null, name: '' }])}>Add column</Button>
+          <Button size="sm" class="column-add" onClick={() => setRows((list) => [...list, { key: String(rowKey++), from: null, name: '' }])}>Add column</Button>
           <For each={orphans()}>
             {(orphan) => (
               <Field label={`"${orphan.column}" has ${orphan.count} item(s). Move them to`}>

@@ -142,7 +142,7 @@ function Board(props: { project: Project }) {
       const at = statuses.indexOf(column.status);
       if (direction === 'up' && index > 0) moveTo(card.id, column.status, index - 1);
       if (direction === 'down' && index < column.ids.length - 1) moveTo(card.id, column.status, index + 1);
-      if (direction === 'left' && at > 0) moveTo(card.id, statuses[at - 1]!, Math.min(index, Number.MAX_SAFE_INTEGER));
+      if (direction === 'left' && at > 0) moveTo(card.id, statuses[at - 1]!, index);
       if (direction === 'right' && at < statuses.length - 1) moveTo(card.id, statuses[at + 1]!, index);
       // Focus follows the card to its new place once it is drawn there.
       requestAnimationFrame(() => (document.querySelector(`[data-card-id="${card.id}"] a`) as HTMLElement | null)?.focus());

@@ -39,5 +39,5 @@ export function createBoardMoves(projectId: () => string, served: () => BoardLay
     return true;
   };
 
-  return { layout, change, settled: () => queue };
+  return { layout, change };
 }
