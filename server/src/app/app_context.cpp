@@ -1,8 +1,20 @@
 #include "app/app_context.hpp"
 
+#include "app/administrators.hpp"
 #include "app/log.hpp"
 
 namespace morvantile::app {
+
+AppContext::AppContext(const config::Config& config, store::Store& store, const config::Secrets& secrets,
+                       http::Router& router)
+    : config(config), store(store), secrets(secrets), router(router) {
+  router.set_administrator_check([&store, &config](const std::string& account_id) {
+    return store.read([&](store::Tx& tx) {
+      store::AccountScope scope(tx, account_id);
+      return administers(scope, config);
+    });
+  });
+}
 
 void AppContext::run_stop_tasks() {
   while (!stop_tasks_.empty()) {

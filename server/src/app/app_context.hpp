@@ -15,9 +15,9 @@ namespace morvantile::app {
 
 class AppContext {
  public:
+  // Installs the router's administrator check: the accounts named by --admin-email.
   AppContext(const config::Config& config, store::Store& store, const config::Secrets& secrets,
-             http::Router& router)
-      : config(config), store(store), secrets(secrets), router(router) {}
+             http::Router& router);
 
   const config::Config& config;
   store::Store& store;

@@ -1,6 +1,12 @@
 #include "app/area_routes.hpp"
 
+#include <stdexcept>
+
 namespace morvantile::app {
+
+AreaRoutes::AreaRoutes(AppContext& app, http::Access access) : app_(app), access_(access) {
+  if (access == http::Access::public_route) throw std::logic_error("area routes are for signed-in accounts");
+}
 
 void AreaRoutes::read(std::string method, std::string path_template, ScopedHandler handler,
                       http::RouteOptions options) {
@@ -16,7 +22,7 @@ void AreaRoutes::add(std::string method, std::string path_template, ScopedHandle
                      bool writes) {
   auto& store = app_.store;
   app_.router.add(
-      std::move(method), std::move(path_template), http::Access::signed_in,
+      std::move(method), std::move(path_template), access_,
       [&store, handler = std::move(handler), writes](http::Request& request) {
         auto in_scope = [&](store::Tx& tx) {
           store::AccountScope scope(tx, request.account());

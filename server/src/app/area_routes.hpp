@@ -9,6 +9,10 @@
 //
 //   Response list_tags(http::Request& request, store::AccountScope& scope);
 //
+// Routes for administrators only (every `/api/admin/` operation) come from
+// `AreaRoutes admin(app, http::Access::administrators)`: the router answers
+// 403 to any other account before the handler runs.
+//
 // A write may run its handler more than once when the database asks for a
 // retry, so a handler has no effects outside the transaction; reading the
 // request body inside it is fine. Routes that need more (streams, public
@@ -25,7 +29,8 @@ using ScopedHandler = std::function<http::Response(http::Request&, store::Accoun
 
 class AreaRoutes {
  public:
-  explicit AreaRoutes(AppContext& app) : app_(app) {}
+  // Throws std::logic_error for public access: these routes have an account.
+  explicit AreaRoutes(AppContext& app, http::Access access = http::Access::signed_in);
 
   void read(std::string method, std::string path_template, ScopedHandler handler, http::RouteOptions options = {});
   void write(std::string method, std::string path_template, ScopedHandler handler, http::RouteOptions options = {});
@@ -35,6 +40,7 @@ class AreaRoutes {
            bool writes);
 
   AppContext& app_;
+  http::Access access_;
 };
 
 }  // namespace morvantile::app

@@ -100,11 +100,16 @@ void Router::set_authenticator(std::shared_ptr<Authenticator> authenticator) {
   authenticator_ = std::move(authenticator);
 }
 
+void Router::set_administrator_check(AdministratorCheck check) { administrator_check_ = std::move(check); }
+
 Response Router::dispatch(const RouteMatch& match, Request& request) const {
   if (!match.route) throw std::logic_error("dispatch without a route");
   request.path_params = match.params;
   if (authenticator_) request.account_id = authenticator_->authenticate(request);
-  if (match.route->access == Access::signed_in && !request.account_id) throw Problem::unauthorized();
+  if (match.route->access != Access::public_route && !request.account_id) throw Problem::unauthorized();
+  if (match.route->access == Access::administrators &&
+      !(administrator_check_ && administrator_check_(*request.account_id)))
+    throw Problem::forbidden("Only administrators can do this.");
   return match.route->handler(request);
 }
 

@@ -17,7 +17,11 @@ namespace morvantile::http {
 
 using Handler = std::function<Response(Request&)>;
 
-enum class Access { public_route, signed_in };
+// `administrators`: signed in, and the administrator check (installed by the
+// application) accepts the account; without a check nobody passes.
+enum class Access { public_route, signed_in, administrators };
+
+using AdministratorCheck = std::function<bool(const std::string& account_id)>;
 
 inline constexpr std::size_t default_body_limit = 1024 * 1024;
 
@@ -51,16 +55,19 @@ class Router {
   const std::vector<Route>& routes() const { return routes_; }
 
   void set_authenticator(std::shared_ptr<Authenticator> authenticator);
+  void set_administrator_check(AdministratorCheck check);
   Authenticator* authenticator() const { return authenticator_.get(); }
 
-  // Runs the matched route: authentication for non-public routes, then the
-  // handler. Problems and other exceptions propagate to the caller.
+  // Runs the matched route: authentication for non-public routes, 403
+  // "Only administrators can do this." on administrators' routes for anyone
+  // else, then the handler. Problems and other exceptions propagate.
   Response dispatch(const RouteMatch& match, Request& request) const;
 
  private:
   std::vector<Route> routes_;
   std::vector<std::size_t> match_order_;  // fewer parameters first
   std::shared_ptr<Authenticator> authenticator_;
+  AdministratorCheck administrator_check_;
 };
 
 }  // namespace morvantile::http

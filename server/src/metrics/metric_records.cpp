@@ -41,7 +41,10 @@ std::optional<store::Row> find_unit(store::AccountScope& scope, const std::strin
 std::string metric_query(const std::string& condition) {
   return std::string(
              "SELECT m.id, m.position, m.name, m.description, m.allow_multiple_per_day, m.daily_agg, m.statement, "
-             "m.project_id, m.archived_at, m.created_at, m.updated_at, ") +
+             "m.project_id, m.archived_at, m.created_at, m.updated_at, "
+             // The goal watching the metric, when any (the first made).
+             "(SELECT g.id FROM goals g WHERE g.account_id = m.account_id AND g.metric_id = m.id "
+             "AND g.archived_at IS NULL ORDER BY g.created_at, g.id LIMIT 1) AS goal_id, ") +
          unit_columns + " FROM metrics m JOIN units u ON u.id = m.unit_id WHERE m.account_id = :account " + condition;
 }
 
@@ -49,21 +52,22 @@ MetricRecord metric_record(const store::Row& row) {
   MetricRecord record;
   record.unit = unit_scale(row);
   record.rule = {row.text("daily_agg"), record.unit.kind == "boolean", row.boolean("allow_multiple_per_day")};
-  record.json = {{"id", row.text("id")},
-                 {"position", row.integer("position")},
-                 {"name", row.text("name")},
-                 {"description", row.text("description")},
-                 {"unit", unit_json(row)},
-                 {"allowMultiplePerDay", record.rule.several_a_day},
-                 {"dailyAgg", record.rule.rule},
-                 {"statement", or_null(row.optional_text("statement"))},
-                 {"projectId", or_null(row.optional_text("project_id"))},
-                 {"project", nullptr},
-                 {"goal", nullptr},
-                 {"schedule", nullptr},
-                 {"archivedAt", or_null(row.optional_text("archived_at"))},
-                 {"createdAt", row.text("created_at")},
-                 {"updatedAt", row.text("updated_at")}};
+  record.json = {
+      {"id", row.text("id")},
+      {"position", row.integer("position")},
+      {"name", row.text("name")},
+      {"description", row.text("description")},
+      {"unit", unit_json(row)},
+      {"allowMultiplePerDay", record.rule.several_a_day},
+      {"dailyAgg", record.rule.rule},
+      {"statement", or_null(row.optional_text("statement"))},
+      {"projectId", or_null(row.optional_text("project_id"))},
+      {"project", nullptr},
+      {"goal", row.is_null("goal_id") ? nlohmann::json(nullptr) : nlohmann::json{{"id", row.text("goal_id")}}},
+      {"schedule", nullptr},
+      {"archivedAt", or_null(row.optional_text("archived_at"))},
+      {"createdAt", row.text("created_at")},
+      {"updatedAt", row.text("updated_at")}};
   return record;
 }
 

@@ -10,7 +10,7 @@
 #include "http/paging.hpp"
 #include "metrics/metric_records.hpp"
 #include "metrics/metric_text.hpp"
-#include "text/unicode_text.hpp"
+#include "notes/note_text.hpp"
 #include "store/like_pattern.hpp"
 #include "store/timestamp.hpp"
 #include "store/uuid.hpp"
@@ -26,7 +26,7 @@ using nlohmann::json;
 constexpr std::size_t max_description = 10000;
 constexpr std::size_t max_statement = 300;
 
-std::string metric_id_of(const Request& request) { return unicode::lower_case(request.path_param("metricId")); }
+std::string metric_id_of(const Request& request) { return notes::lower_case(request.path_param("metricId")); }
 
 // `true`, `false`, or absent; anything else is a field error.
 std::optional<bool> query_flag(const Request& request, const std::string& name) {
@@ -39,7 +39,7 @@ std::optional<bool> query_flag(const Request& request, const std::string& name) 
 
 Response list_metrics(Request& request, store::AccountScope& scope) {
   const auto page = http::PageRequest::from(request);
-  const auto q = unicode::lower_case(unicode::trim_white_space(request.query_param("q").value_or("")));
+  const auto q = notes::lower_case(notes::trim_white_space(request.query_param("q").value_or("")));
   const bool archived_only = query_flag(request, "archivedOnly").value_or(false);
   const bool include_archived = query_flag(request, "includeArchived").value_or(false);
   const bool unlinked = query_flag(request, "unlinked").value_or(false);
@@ -87,7 +87,7 @@ Response create_metric(Request& request, store::AccountScope& scope) {
   auto unit_id = body.string("unitId", http::Presence::required);
   std::optional<store::Row> unit;
   if (unit_id) {
-    unit = find_unit(scope, unicode::lower_case(*unit_id));
+    unit = find_unit(scope, notes::lower_case(*unit_id));
     if (!unit) body.fail("unitId", "not_found", "Choose a unit");
   }
   auto several = body.boolean("allowMultiplePerDay");
@@ -114,7 +114,7 @@ Response create_metric(Request& request, store::AccountScope& scope) {
       {{"id", id},
        {"position", position},
        {"name", *name},
-       {"key", unicode::lower_case(*name)},
+       {"key", notes::lower_case(*name)},
        {"description", *description},
        {"unit", unit->text("unit_id")},
        {"several", *several},
@@ -136,14 +136,14 @@ Response update_metric(Request& request, store::AccountScope& scope) {
   if (auto typed = body.string("name"))
     if (auto name = bounded_text(body, "name", *typed, 1, 100)) {
       changes["name"] = *name;
-      changes["name_key"] = unicode::lower_case(*name);
+      changes["name_key"] = notes::lower_case(*name);
     }
   if (auto typed = body.string("description"))
     if (auto description = bounded_text(body, "description", *typed, 0, max_description))
       changes["description"] = *description;
   std::optional<store::Row> new_unit;
   if (auto unit_id = body.string("unitId")) {
-    new_unit = find_unit(scope, unicode::lower_case(*unit_id));
+    new_unit = find_unit(scope, notes::lower_case(*unit_id));
     if (!new_unit)
       body.fail("unitId", "not_found", "Choose a unit");
     else if (new_unit->text("unit_kind") != metric.unit.kind)

@@ -2,7 +2,7 @@
 
 #include "http/problem.hpp"
 #include "notes/note_records.hpp"
-#include "text/unicode_text.hpp"
+#include "notes/note_text.hpp"
 #include "store/uuid.hpp"
 
 #include <map>
@@ -28,7 +28,7 @@ ListingParams ListingParams::from(const http::Request& request) {
   ListingParams params;
   std::vector<http::FieldError> errors;
   if (auto folder = request.query_param("folderId"); folder && !folder->empty()) {
-    if (store::is_uuid(*folder)) params.folder_id = unicode::lower_case(*folder);
+    if (store::is_uuid(*folder)) params.folder_id = lower_case(*folder);
     else errors.push_back({"folderId", "not_found", "This folder does not exist or is in the trash."});
   }
   if (auto order = request.query_param("order"); order && !order->empty()) {

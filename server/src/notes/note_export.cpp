@@ -4,7 +4,7 @@
 // tags, aliases and times. Names are made safe for any file system.
 #include "exports/export_registry.hpp"
 #include "notes/note_records.hpp"
-#include "text/unicode_text.hpp"
+#include "notes/note_text.hpp"
 
 #include <map>
 #include <set>
@@ -22,7 +22,7 @@ constexpr std::size_t max_name_bytes = 120;
 // leading dot (hidden files, "..") and no trailing dot or space.
 std::string safe_segment(const std::string& name, const char* fallback) {
   std::string out;
-  for (char c : unicode::trim_white_space(name)) {
+  for (char c : trim_white_space(name)) {
     const auto byte = static_cast<unsigned char>(c);
     out += (byte < 0x20 || byte == 0x7f || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) ? '_' : c;
   }
@@ -44,7 +44,7 @@ class NameBook {
   std::string claim(const std::string& folder_key, const std::string& stem, const std::string& extension) {
     for (int n = 1;; ++n) {
       std::string name = stem + (n == 1 ? "" : " (" + std::to_string(n) + ")") + extension;
-      if (used_.insert(folder_key + "/" + unicode::lower_case(name)).second) return name;
+      if (used_.insert(folder_key + "/" + lower_case(name)).second) return name;
     }
   }
 

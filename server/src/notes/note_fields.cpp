@@ -1,7 +1,7 @@
 #include "notes/note_fields.hpp"
 
 #include "notes/note_limits.hpp"
-#include "text/unicode_text.hpp"
+#include "notes/note_text.hpp"
 #include "store/uuid.hpp"
 
 #include <algorithm>
@@ -11,7 +11,7 @@ namespace morvantile::notes {
 std::optional<std::string> read_title(http::JsonBody& body) {
   auto title = body.string("title");
   if (!title) return std::nullopt;
-  if (unicode::code_points(*title) > max_title_characters) {
+  if (code_points(*title) > max_title_characters) {
     body.fail("title", "too_long", "A title is at most " + std::to_string(max_title_characters) + " characters.");
     return std::nullopt;
   }
@@ -20,7 +20,7 @@ std::optional<std::string> read_title(http::JsonBody& body) {
     return std::nullopt;
   }
   // A title of only white space is no title.
-  if (unicode::trim_white_space(*title).empty()) return std::string();
+  if (trim_white_space(*title).empty()) return std::string();
   return title;
 }
 
@@ -34,12 +34,12 @@ std::optional<std::string> read_body(http::JsonBody& body) {
 }
 
 std::optional<std::string> normalize_tag(http::JsonBody& body, const std::string& field, const std::string& typed) {
-  auto name = unicode::trim_white_space(typed);
+  auto name = trim_white_space(typed);
   name.erase(0, name.find_first_not_of("#@") == std::string::npos ? name.size() : name.find_first_not_of("#@"));
-  name = unicode::lower_case(name);
+  name = lower_case(name);
   if (name.empty()) return body.fail(field, "required", "Type a tag name."), std::nullopt;
-  if (unicode::has_white_space(name)) return body.fail(field, "invalid", "Tags cannot contain spaces."), std::nullopt;
-  if (unicode::code_points(name) > max_tag_characters)
+  if (has_white_space(name)) return body.fail(field, "invalid", "Tags cannot contain spaces."), std::nullopt;
+  if (code_points(name) > max_tag_characters)
     return body.fail(field, "too_long", "Tags are at most 50 characters."), std::nullopt;
   return name;
 }
@@ -76,9 +76,9 @@ std::optional<std::vector<std::string>> read_aliases(http::JsonBody& body) {
   std::vector<std::string> aliases;
   for (const auto& item : *list) {
     if (!item.is_string()) return body.fail("aliases", "invalid_type", "Aliases are strings."), std::nullopt;
-    auto alias = unicode::trim_white_space(item.get<std::string>());
+    auto alias = trim_white_space(item.get<std::string>());
     if (alias.empty()) continue;
-    if (unicode::code_points(alias) > max_alias_characters || alias.find_first_of("\r\n") != std::string::npos) {
+    if (code_points(alias) > max_alias_characters || alias.find_first_of("\r\n") != std::string::npos) {
       body.fail("aliases", "invalid", "An alias is one line of at most " + std::to_string(max_alias_characters) +
                                           " characters.");
       return std::nullopt;

@@ -8,7 +8,7 @@
 #include "notes/note_limits.hpp"
 #include "notes/note_records.hpp"
 #include "notes/note_routes.hpp"
-#include "text/unicode_text.hpp"
+#include "notes/note_text.hpp"
 #include "store/timestamp.hpp"
 #include "store/uuid.hpp"
 
@@ -23,14 +23,14 @@ using nlohmann::json;
 
 Problem folder_not_found() { return Problem::not_found("This folder does not exist or is in the trash."); }
 
-std::string folder_id_of(const Request& request) { return unicode::lower_case(request.path_param("folderId")); }
+std::string folder_id_of(const Request& request) { return lower_case(request.path_param("folderId")); }
 
 std::string read_name(http::JsonBody& body) {
   auto name = body.string("name", http::Presence::required);
   if (!name) return {};
-  auto trimmed = unicode::trim_white_space(*name);
+  auto trimmed = trim_white_space(*name);
   if (trimmed.empty()) body.fail("name", "required", "Type a folder name.");
-  else if (unicode::code_points(trimmed) > max_folder_name_characters)
+  else if (code_points(trimmed) > max_folder_name_characters)
     body.fail("name", "too_long", "A folder name is at most " + std::to_string(max_folder_name_characters) + " characters.");
   else if (trimmed.find_first_of("\r\n") != std::string::npos)
     body.fail("name", "invalid", "A folder name is one line.");
@@ -49,7 +49,7 @@ Response create_folder(store::Store& store, Request& request) {
   bool given = false;
   auto parent_id = read_folder_reference(body, "parentId", given);
   body.finish();
-  if (parent_id) parent_id = unicode::lower_case(*parent_id);
+  if (parent_id) parent_id = lower_case(*parent_id);
   return Response::json(store.transaction([&](store::Tx& tx) {
     store::AccountScope scope(tx, request.account());
     lock_folder_tree(scope);
@@ -59,7 +59,7 @@ Response create_folder(store::Store& store, Request& request) {
     const auto now = store::now_text();
     scope.exec("INSERT INTO note_folders (id, account_id, parent_id, name, name_key, created_at, updated_at) "
                "VALUES (:id, :account, :parent, :name, :key, :now, :now)",
-               {{"id", id}, {"parent", parent_id}, {"name", name}, {"key", unicode::sort_key(name)}, {"now", now}});
+               {{"id", id}, {"parent", parent_id}, {"name", name}, {"key", sort_key(name)}, {"now", now}});
     return load_folder_json(scope, id);
   }), 201);
 }
@@ -74,7 +74,7 @@ Response rename_folder(store::Store& store, Request& request) {
     if (!store::is_uuid(id) ||
         scope.exec("UPDATE note_folders SET name = :name, name_key = :key, updated_at = :now "
                    "WHERE account_id = :account AND id = :id AND deleted_at IS NULL",
-                   {{"id", id}, {"name", name}, {"key", unicode::sort_key(name)}, {"now", store::now_text()}}) != 1)
+                   {{"id", id}, {"name", name}, {"key", sort_key(name)}, {"now", store::now_text()}}) != 1)
       throw folder_not_found();
     return load_folder_json(scope, id);
   }));
@@ -85,7 +85,7 @@ Response move_folder(store::Store& store, Request& request) {
   bool given = false;
   auto parent_id = read_folder_reference(body, "parentId", given);
   body.finish();
-  if (parent_id) parent_id = unicode::lower_case(*parent_id);
+  if (parent_id) parent_id = lower_case(*parent_id);
   const auto id = folder_id_of(request);
   return Response::json(store.transaction([&](store::Tx& tx) {
     store::AccountScope scope(tx, request.account());

@@ -1,7 +1,7 @@
 #include "notes/note_records.hpp"
 
 #include "http/problem.hpp"
-#include "text/unicode_text.hpp"
+#include "notes/note_text.hpp"
 #include "store/timestamp.hpp"
 #include "store/uuid.hpp"
 

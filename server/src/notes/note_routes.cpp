@@ -6,7 +6,7 @@
 #include "notes/note_fields.hpp"
 #include "notes/note_limits.hpp"
 #include "notes/note_records.hpp"
-#include "text/unicode_text.hpp"
+#include "notes/note_text.hpp"
 #include "store/timestamp.hpp"
 #include "store/uuid.hpp"
 
@@ -21,7 +21,7 @@ using nlohmann::json;
 
 Problem note_not_found() { return Problem::not_found("This note does not exist or is in the trash."); }
 
-std::string note_id_of(const Request& request) { return unicode::lower_case(request.path_param("noteId")); }
+std::string note_id_of(const Request& request) { return lower_case(request.path_param("noteId")); }
 
 // The folder a note goes into must be live and the account's own.
 void require_folder(store::AccountScope& scope, const std::optional<std::string>& folder_id, const char* field) {
@@ -36,7 +36,7 @@ Response create_note(store::Store& store, Request& request) {
   auto title = read_title(body);
   auto template_id = body.string("templateId");
   body.finish();
-  if (folder_id) folder_id = unicode::lower_case(*folder_id);
+  if (folder_id) folder_id = lower_case(*folder_id);
 
   auto note = store.transaction([&](store::Tx& tx) {
     store::AccountScope scope(tx, request.account());
@@ -46,7 +46,7 @@ Response create_note(store::Store& store, Request& request) {
     std::string text;
     std::vector<std::string> tags;
     if (template_id) {
-      auto source = load_live_note(scope, unicode::lower_case(*template_id));
+      auto source = load_live_note(scope, lower_case(*template_id));
       if (!source) throw Problem::invalid({{"templateId", "not_found", "This note does not exist or is in the trash."}});
       text = (*source)["body"].get<std::string>();
       tags = (*source)["tags"].get<std::vector<std::string>>();
@@ -59,7 +59,7 @@ Response create_note(store::Store& store, Request& request) {
       return scope.exec(
           "INSERT INTO notes (id, account_id, folder_id, title, title_key, body, aliases, version, created_at, updated_at) "
           "VALUES (:id, :account, :folder, :title, :key, :body, '[]', 1, :now, :now)",
-          {{"id", id}, {"folder", folder_id}, {"title", new_title}, {"key", unicode::sort_key(new_title)}, {"body", text},
+          {{"id", id}, {"folder", folder_id}, {"title", new_title}, {"key", sort_key(new_title)}, {"body", text},
            {"now", now}});
     });
     set_note_tags(scope, id, tags);
@@ -96,7 +96,7 @@ Response save_note(store::Store& store, Request& request) {
   bool folder_given = false;
   auto folder_id = read_folder_reference(body, "folderId", folder_given);
   body.finish();
-  if (folder_id) folder_id = unicode::lower_case(*folder_id);
+  if (folder_id) folder_id = lower_case(*folder_id);
   const auto note_id = note_id_of(request);
 
   auto note = store.transaction([&](store::Tx& tx) {
@@ -117,7 +117,7 @@ Response save_note(store::Store& store, Request& request) {
     if (title) {
       sql += ", title = :title, title_key = :key";
       params.emplace_back("title", *title);
-      params.emplace_back("key", unicode::sort_key(*title));
+      params.emplace_back("key", sort_key(*title));
     }
     if (text) sql += ", body = :body", params.emplace_back("body", *text);
     if (aliases) sql += ", aliases = :aliases", params.emplace_back("aliases", json(*aliases).dump());

@@ -6,7 +6,7 @@
 #include "notes/note_fields.hpp"
 #include "notes/note_records.hpp"
 #include "notes/note_routes.hpp"
-#include "text/unicode_text.hpp"
+#include "notes/note_text.hpp"
 #include "store/like_pattern.hpp"
 #include "store/store_error.hpp"
 #include "store/timestamp.hpp"
@@ -41,7 +41,7 @@ std::optional<std::optional<std::string>> read_color(http::JsonBody& body) {
     body.fail("color", "invalid", "A colour is # and six hex digits, such as #3b82f6.");
     return std::nullopt;
   }
-  return std::optional<std::string>(unicode::lower_case(*color));
+  return std::optional<std::string>(lower_case(*color));
 }
 
 const char* tag_columns =
@@ -74,7 +74,7 @@ auto unless_name_taken(const std::string& name, F&& write) {
 
 Response list_tags(Request& request, store::AccountScope& scope) {
   const auto page = http::PageRequest::from(request);
-  const auto q = unicode::lower_case(unicode::trim_white_space(request.query_param("q").value_or("")));
+  const auto q = lower_case(trim_white_space(request.query_param("q").value_or("")));
   const std::string collate = scope.engine() == store::Engine::postgresql ? " COLLATE \"C\"" : "";
   std::string sql = std::string(tag_columns) + "WHERE t.account_id = :account";
   store::Params extra;
@@ -114,7 +114,7 @@ Response update_tag(Request& request, store::AccountScope& scope) {
   if (auto typed = body.string("name")) name = normalize_tag(body, "name", *typed);
   auto color = read_color(body);
   body.finish();
-  const auto id = unicode::lower_case(request.path_param("tagId"));
+  const auto id = lower_case(request.path_param("tagId"));
   if (!store::is_uuid(id)) throw tag_not_found();
   load_tag(scope, id);
   if (name) {
@@ -133,7 +133,7 @@ Response update_tag(Request& request, store::AccountScope& scope) {
 }
 
 Response delete_tag(Request& request, store::AccountScope& scope) {
-  const auto id = unicode::lower_case(request.path_param("tagId"));
+  const auto id = lower_case(request.path_param("tagId"));
   // Links go with the tag (ON DELETE CASCADE).
   if (!store::is_uuid(id) ||
       scope.exec("DELETE FROM note_tags WHERE account_id = :account AND id = :id", {{"id", id}}) != 1)

@@ -45,7 +45,7 @@ Response create_item(Request& request, store::AccountScope& scope) {
   check_dates(body, start.value_or(std::nullopt), due.value_or(std::nullopt));
   body.finish();
   const auto project = load_project(scope, path_id(request, "projectId"));
-  const auto column = status ? unicode::trim_white_space(*status) : project.statuses.front();
+  const auto column = status ? text::trim_white_space(*status) : project.statuses.front();
   if (!has_column(project, column)) throw no_such_column("status", column);
   const auto id = store::new_uuid();
   const auto now = store::now_text();
@@ -110,11 +110,11 @@ std::optional<Move> read_move(http::JsonBody& body, const json& value, const std
   auto status = move.string("status", http::Presence::required);
   auto index = move.integer("index", http::Presence::required);
   if (index && *index < 0) move.fail("index", "invalid", "The index is 0 or more.");
-  if (item_id && !store::is_uuid(unicode::lower_case(*item_id)))
+  if (item_id && !store::is_uuid(text::lower_case(*item_id)))
     move.fail("itemId", "invalid", "This card is not on this board.");
   for (const auto& error : move.errors()) body.fail(prefix + "." + error.field, error.code, error.message);
   if (!move.ok()) return std::nullopt;
-  return Move{unicode::lower_case(*item_id), *status, static_cast<std::size_t>(*index)};
+  return Move{text::lower_case(*item_id), *status, static_cast<std::size_t>(*index)};
 }
 
 // Applies the moves in order to the board as it is now. A card that is not a

@@ -14,7 +14,7 @@ http::Problem project_not_found() { return http::Problem::not_found("This projec
 http::Problem card_not_found() { return http::Problem::not_found("This card no longer exists."); }
 
 std::string path_id(const http::Request& request, const std::string& name) {
-  auto id = unicode::lower_case(request.path_param(name));
+  auto id = text::lower_case(request.path_param(name));
   return store::is_uuid(id) ? id : std::string();
 }
 
@@ -102,13 +102,13 @@ std::optional<std::string> read_line(http::JsonBody& body, const std::string& fi
                                      std::size_t max, const std::string& empty_message, const std::string& thing) {
   auto typed = body.string(field, presence);
   if (!typed) return std::nullopt;
-  auto text = unicode::trim_white_space(*typed);
-  if (text.empty()) return body.fail(field, "required", empty_message), std::nullopt;
-  if (text.find_first_of("\r\n") != std::string::npos)
+  auto line = text::trim_white_space(*typed);
+  if (line.empty()) return body.fail(field, "required", empty_message), std::nullopt;
+  if (line.find_first_of("\r\n") != std::string::npos)
     return body.fail(field, "invalid", thing + " is one line."), std::nullopt;
-  if (unicode::code_points(text) > max)
+  if (text::code_points(line) > max)
     return body.fail(field, "too_long", thing + " is at most " + std::to_string(max) + " characters."), std::nullopt;
-  return text;
+  return line;
 }
 
 }  // namespace
@@ -129,9 +129,9 @@ std::optional<std::vector<std::string>> read_statuses(http::JsonBody& body) {
   std::set<std::string> seen;
   for (const auto& item : *list) {
     if (!item.is_string()) return body.fail("statuses", "invalid_type", "Column names are strings."), std::nullopt;
-    auto name = unicode::trim_white_space(item.get<std::string>());
+    auto name = text::trim_white_space(item.get<std::string>());
     if (name.empty() || !seen.insert(name).second) return body.fail("statuses", "invalid", rule), std::nullopt;
-    if (unicode::code_points(name) > max_column_name_characters || name.find_first_of("\r\n") != std::string::npos)
+    if (text::code_points(name) > max_column_name_characters || name.find_first_of("\r\n") != std::string::npos)
       return body.fail("statuses", "too_long",
                        "A column name is one line of at most " + std::to_string(max_column_name_characters) +
                            " characters."),
@@ -157,9 +157,9 @@ std::optional<std::string> read_card_details(http::JsonBody& body) {
 std::optional<std::optional<std::string>> read_instant(http::JsonBody& body, const std::string& field) {
   if (!body.has(field)) return std::nullopt;
   if (body.is_null(field)) return std::optional<std::string>();
-  auto text = body.string(field);
-  if (!text) return std::nullopt;
-  auto instant = store::parse_instant(*text);
+  auto typed = body.string(field);
+  if (!typed) return std::nullopt;
+  auto instant = store::parse_instant(*typed);
   if (!instant) return body.fail(field, "invalid", "Enter a date and time."), std::nullopt;
   return std::optional<std::string>(store::format_instant(*instant));
 }

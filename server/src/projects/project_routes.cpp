@@ -35,7 +35,7 @@ Response list_projects(Request& request, store::AccountScope& scope) {
   const auto page = http::PageRequest::from(request);
   const bool only_archived = query_flag(request, "archived");
   const bool include_archived = query_flag(request, "includeArchived");
-  const auto q = unicode::lower_case(unicode::trim_white_space(request.query_param("q").value_or("")));
+  const auto q = text::lower_case(text::trim_white_space(request.query_param("q").value_or("")));
   std::string sql = "SELECT id, position FROM projects WHERE account_id = :account";
   if (only_archived)
     sql += " AND archived_at IS NOT NULL";
@@ -72,7 +72,7 @@ Response create_project(Request& request, store::AccountScope& scope) {
       "VALUES (:id, :account, :name, :key, :statuses, :position, :now, :now)",
       {{"id", id},
        {"name", *name},
-       {"key", unicode::lower_case(*name)},
+       {"key", text::lower_case(*name)},
        {"statuses", json(*statuses).dump()},
        {"position", position},
        {"now", now}});
@@ -91,7 +91,7 @@ Response rename_project(Request& request, store::AccountScope& scope) {
   if (name)
     scope.exec("UPDATE projects SET name = :name, name_key = :key, updated_at = :now WHERE account_id = :account "
                "AND id = :id",
-               {{"name", *name}, {"key", unicode::lower_case(*name)}, {"now", store::now_text()}, {"id", project.id}});
+               {{"name", *name}, {"key", text::lower_case(*name)}, {"now", store::now_text()}, {"id", project.id}});
   return Response::json(project_json(scope, project.id, true));
 }
 
@@ -166,7 +166,7 @@ Response set_statuses(Request& request, store::AccountScope& scope) {
         body.fail("renames", "invalid_type", "Each rename names the new column.");
         break;
       }
-      const auto target = unicode::trim_white_space(to.get<std::string>());
+      const auto target = text::trim_white_space(to.get<std::string>());
       if (std::find(statuses->begin(), statuses->end(), target) == statuses->end()) {
         body.fail("renames", "invalid", "“" + target + "” is not one of the new columns.");
         break;

@@ -26,6 +26,10 @@ class AccountScope {
   Rows query(std::string_view sql, Params params = {});
   std::optional<Row> query_one(std::string_view sql, Params params = {});
 
+  // The same transaction for tables that belong to no account, such as the
+  // polls everyone votes in, and for administrators' totals across accounts.
+  Tx& shared() { return tx_; }
+
  private:
   Params bind(std::string_view sql, Params params) const;
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace morvantile::unicode {
+namespace morvantile::text {
 
 namespace {
 
@@ -96,4 +96,4 @@ std::string lower_case(const std::string& text) {
   return out;
 }
 
-}  // namespace morvantile::unicode
+}  // namespace morvantile::text

@@ -29,7 +29,7 @@ constexpr std::int64_t max_rounds = 100;
 Problem preset_not_found() { return Problem::not_found("This timer no longer exists."); }
 
 std::string preset_id(const Request& request) {
-  auto id = unicode::lower_case(request.path_param("timerId"));
+  auto id = text::lower_case(request.path_param("timerId"));
   return store::is_uuid(id) ? id : std::string();
 }
 
@@ -89,9 +89,9 @@ PresetFields read_preset(Request& request, store::AccountScope& scope) {
   http::JsonBody body(request);
   PresetFields fields;
   if (auto name = body.string("name", http::Presence::required)) {
-    fields.name = unicode::trim_white_space(*name);
+    fields.name = text::trim_white_space(*name);
     if (fields.name.empty()) body.fail("name", "required", "Give the timer a name.");
-    if (unicode::code_points(fields.name) > max_name_characters)
+    if (text::code_points(fields.name) > max_name_characters)
       body.fail("name", "too_long", "Keep the name to 100 characters.");
   }
   static const std::array<std::string, 3> kinds = {"pomodoro", "countdown", "stopwatch"};
@@ -116,12 +116,12 @@ PresetFields read_preset(Request& request, store::AccountScope& scope) {
   fields.project_id = body.string("projectId");
   fields.project_item_id = body.string("projectItemId");
   if (fields.project_id) {
-    fields.project_id = unicode::lower_case(*fields.project_id);
+    fields.project_id = text::lower_case(*fields.project_id);
     if (!store::is_uuid(*fields.project_id) ||
         !scope.query_one("SELECT id FROM projects WHERE account_id = :account AND id = :id", {{"id", *fields.project_id}}))
       body.fail("projectId", "not_found", "Choose a project.");
     else if (fields.project_item_id) {
-      fields.project_item_id = unicode::lower_case(*fields.project_item_id);
+      fields.project_item_id = text::lower_case(*fields.project_item_id);
       if (!store::is_uuid(*fields.project_item_id) ||
           !scope.query_one("SELECT id FROM project_items WHERE account_id = :account AND id = :id "
                            "AND project_id = :project",

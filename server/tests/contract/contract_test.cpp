@@ -44,6 +44,7 @@ TEST(Contract, EveryOperationIsRoutedAndNothingElse) {
   auto folder = std::filesystem::temp_directory_path() / ("morvantile-contract-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   std::set<Operation> routed;
+  std::set<Operation> misguarded;  // /api/admin/ without the administrators' guard, or the guard elsewhere
   {
     TestDatabase database(folder / "db");
     auto parsed = config::parse_config({"--data", (folder / "data").string(), "--database", database.url()},
@@ -57,7 +58,12 @@ TEST(Contract, EveryOperationIsRoutedAndNothingElse) {
     app::AppContext context(config, *store, secrets, router);
     for (const auto& feature : app::FeatureRegistry::all())
       if (feature.install) feature.install(context);
-    for (const auto& route : router.routes()) routed.emplace(route.method, route.path_template);
+    for (const auto& route : router.routes()) {
+      routed.emplace(route.method, route.path_template);
+      const bool admin_path = route.path_template.rfind("/api/admin/", 0) == 0;
+      if (admin_path != (route.access == http::Access::administrators))
+        misguarded.emplace(route.method, route.path_template);
+    }
     context.run_stop_tasks();
   }
   std::filesystem::remove_all(folder);
@@ -68,6 +74,7 @@ TEST(Contract, EveryOperationIsRoutedAndNothingElse) {
   std::set_difference(routed.begin(), routed.end(), contract.begin(), contract.end(), std::inserter(extra, extra.end()));
   EXPECT_TRUE(missing.empty()) << "in the contract but not routed:\n" << listing(missing);
   EXPECT_TRUE(extra.empty()) << "routed but not in the contract:\n" << listing(extra);
+  EXPECT_TRUE(misguarded.empty()) << "administrators-only exactly under /api/admin/:\n" << listing(misguarded);
 }
 
 TEST(Contract, EveryPathTemplateIsAnApiPath) {

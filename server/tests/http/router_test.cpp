@@ -91,4 +91,27 @@ TEST(Router, SignedInRoutesNeedAnAccountAndPublicOnesSeeIt) {
   EXPECT_EQ(run(router, "GET", "/api/private"), "secret");
 }
 
+TEST(Router, AdministratorsRoutesRefuseEveryoneTheCheckRefuses) {
+  Router router;
+  auto auth = std::make_shared<CountingAuthenticator>();
+  router.set_authenticator(auth);
+  router.add("GET", "/api/admin/x", Access::administrators, answering("inbox"));
+  auto status_of = [&](const std::string& target) {
+    Request request = Request::from_target("GET", target);
+    try {
+      router.dispatch(router.match("GET", target), request);
+      return 200;
+    } catch (const Problem& problem) {
+      return problem.status();
+    }
+  };
+  EXPECT_EQ(status_of("/api/admin/x"), 401) << "signed out";
+  auth->account = "a1";
+  EXPECT_EQ(status_of("/api/admin/x"), 403) << "no check installed: nobody passes";
+  router.set_administrator_check([](const std::string& account) { return account == "boss"; });
+  EXPECT_EQ(status_of("/api/admin/x"), 403);
+  auth->account = "boss";
+  EXPECT_EQ(run(router, "GET", "/api/admin/x"), "inbox");
+}
+
 }  // namespace

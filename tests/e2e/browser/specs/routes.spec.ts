@@ -78,7 +78,7 @@ test('an administrator reaches the admin pages and the gallery', async ({ page, 
   await signIn(page, ADMIN_EMAIL);
   await page.getByRole('navigation', { name: 'Admin' }).getByRole('link', { name: 'Admin' }).click();
   await expect(page.getByRole('heading', { name: 'Admin' })).toBeVisible();
-  await page.getByRole('link', { name: 'Interface components' }).click();
+  await page.getByRole('link', { name: /^UI components/ }).click();
   await expect(page.getByRole('heading', { level: 1, name: 'Interface components' })).toBeVisible();
   await expect(page).toHaveTitle('Interface components · Morvantile');
   for (const section of ['Actions', 'Inputs', 'Display', 'Charts', 'Foundations']) {

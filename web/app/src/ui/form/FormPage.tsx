@@ -1,13 +1,12 @@
 import type { FieldValues, FormStore, ResponseData } from '@modular-forms/solid';
-import { A, useBeforeLeave } from '@solidjs/router';
-import { children, onCleanup, onMount, Show, type JSX } from 'solid-js';
-import { ask, LEAVE_QUESTION } from '../confirm/ask';
+import { A } from '@solidjs/router';
+import { children, onMount, Show, type JSX } from 'solid-js';
 import { buttonClass } from '../page/Button';
 import type { BackLink } from '../page/PageHeader';
 import { PageContainer } from '../page/PageContainer';
 import { PageHeader } from '../page/PageHeader';
 import { KitForm } from './KitForm';
-import { isLeaving } from '../../lib/core/api/page-leave';
+import { useLeaveGuard } from './leave-guard';
 
 const FIRST_INPUT =
   'input:not([type="hidden"]):not([type="checkbox"]):not([type="radio"]):not([disabled]), textarea:not([disabled]), select:not([disabled]), [contenteditable="true"], .cm-content';
@@ -41,21 +40,7 @@ export function FormPage<T extends FieldValues, R extends ResponseData>(props: {
   // Made once: testing a JSX prop and then placing it would make it again each time.
   const aside = children(() => props.aside);
 
-  useBeforeLeave((event) => {
-    if (event.defaultPrevented || !unsaved()) return;
-    event.preventDefault();
-    void ask(LEAVE_QUESTION).then((leave) => {
-      if (leave) event.retry(true);
-    });
-  });
-
-  const onBeforeUnload = (event: BeforeUnloadEvent) => {
-    if (!unsaved() || isLeaving()) return;
-    event.preventDefault();
-    event.returnValue = '';
-  };
-  window.addEventListener('beforeunload', onBeforeUnload);
-  onCleanup(() => window.removeEventListener('beforeunload', onBeforeUnload));
+  useLeaveGuard(unsaved);
   onMount(() => requestAnimationFrame(() => container && focusFirstInput(container)));
 
   return (

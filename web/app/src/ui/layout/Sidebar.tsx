@@ -17,6 +17,7 @@ import { Button } from '../page/Button';
 import { nextThemePreference, themeButtonLabel } from '../theme/theme-preference';
 import { useTheme } from '../theme/ThemeProvider';
 import { docsPathFor } from './docs-path';
+import { InboxDot } from './InboxDot';
 import { MainNavigation } from './MainNavigation';
 import { NavLink } from './NavLink';
 import { moveApp, visibleApps } from './navigation-order';
@@ -62,7 +63,7 @@ export function Sidebar(props: { account: Account }) {
       <div class="sidebar-end">
         <Show when={admin()}>
           <nav aria-label="Admin">
-            <NavLink href="/admin" class="nav-link" title="Admin"><IconCopy icon={iconDataOf(Shield)} size={18} /><span class="nav-label">Admin</span></NavLink>
+            <NavLink href="/admin" class="nav-link" title="Admin"><IconCopy icon={iconDataOf(Shield)} size={18} /><span class="nav-label">Admin</span><Suspense><InboxDot /></Suspense></NavLink>
           </nav>
         </Show>
         <NavLink href="/account" class="nav-link" title={props.account.email} aria-label={`Account (${props.account.email})`}>

@@ -1,0 +1,3 @@
+import { InboxPage } from '../../../feedback/InboxPage';
+
+export default InboxPage;

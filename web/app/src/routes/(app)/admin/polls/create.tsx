@@ -1,0 +1,3 @@
+import { CreatePollPage } from '../../../../polls/PollFormPage';
+
+export default CreatePollPage;

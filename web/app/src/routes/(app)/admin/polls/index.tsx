@@ -1,0 +1,3 @@
+import { AdminPollsPage } from '../../../../polls/AdminPollsPage';
+
+export default AdminPollsPage;

@@ -1,0 +1,3 @@
+import { FeedbackFormPage } from '../../../feedback/FeedbackFormPage';
+
+export default FeedbackFormPage;
