@@ -10,7 +10,8 @@ const before: BoardLayout = [
 describe('movesBetween', () => {
   it.each([
     ['from the third place of one column to the top of another', [['a', 'b'], ['c', 'd'], []], [{ itemId: 'c', status: 'Doing', index: 0 }]],
-    ['within a column, nothing for cards that kept their place', [['a', 'c', 'b'], ['d'], []], [{ itemId: 'c', status: 'To do', index: 1 }]],
+    ['within a column, nothing for cards that kept their place', [['b', 'a', 'c'], ['d'], []], [{ itemId: 'b', status: 'To do', index: 0 }]],
+    ['the top card of a column to another column', [['b', 'c'], ['d', 'a'], []], [{ itemId: 'a', status: 'Doing', index: 1 }]],
     ['to the end of an empty column', [['a', 'b', 'c'], [], ['d']], [{ itemId: 'd', status: 'Done', index: 0 }]],
     ['nothing moved', [['a', 'b', 'c'], ['d'], []], []],
   ])('%s', (_name, columns, expected) => {
@@ -20,9 +21,28 @@ describe('movesBetween', () => {
     expect(applyMoves(before, moves)).toEqual(after);
   });
 
+  it('moves one card once, however long the column it leaves', () => {
+    const long: BoardLayout = [{ status: 'To do', ids: Array.from({ length: 500 }, (_, i) => `c${i}`) }, { status: 'Done', ids: [] }];
+    const after: BoardLayout = [{ status: 'To do', ids: long[0]!.ids.slice(1) }, { status: 'Done', ids: ['c0'] }];
+    expect(movesBetween(long, after)).toEqual([{ itemId: 'c0', status: 'Done', index: 0 }]);
+  });
+
   it('turns any reshuffle into moves that rebuild it', () => {
-    const after: BoardLayout = [{ status: 'To do', ids: ['d', 'c'] }, { status: 'Doing', ids: ['b'] }, { status: 'Done', ids: ['a'] }];
-    expect(applyMoves(before, movesBetween(before, after))).toEqual(after);
+    // A fixed sequence of pseudo-random shuffles of ten cards over three columns.
+    let seed = 7;
+    const random = () => (seed = (seed * 16807) % 2147483647) / 2147483647;
+    for (let round = 0; round < 200; round += 1) {
+      const cards = Array.from({ length: 10 }, (_, i) => `k${i}`).sort(() => random() - 0.5);
+      const cut = (ids: string[]) => {
+        const one = Math.floor(random() * 11);
+        const two = one + Math.floor(random() * (11 - one));
+        return [ids.slice(0, one), ids.slice(one, two), ids.slice(two)];
+      };
+      const statuses = ['To do', 'Doing', 'Done'];
+      const from = cut(cards).map((ids, i) => ({ status: statuses[i]!, ids }));
+      const to = cut([...cards].sort(() => random() - 0.5)).map((ids, i) => ({ status: statuses[i]!, ids }));
+      expect(applyMoves(from, movesBetween(from, to))).toEqual(to);
+    }
   });
 });
 

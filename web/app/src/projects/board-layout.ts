@@ -27,18 +27,49 @@ export function applyMoves(layout: BoardLayout, moves: readonly CardMove[]): Boa
   return copy;
 }
 
+/** Positions (in `values`) of a longest strictly increasing run of them. */
+function longestIncreasing(values: readonly number[]): Set<number> {
+  const tails: number[] = [];
+  const previous = new Array<number>(values.length).fill(-1);
+  values.forEach((value, i) => {
+    let low = 0;
+    let high = tails.length;
+    while (low < high) {
+      const mid = (low + high) >> 1;
+      if (values[tails[mid]!]! < value) low = mid + 1;
+      else high = mid;
+    }
+    if (low > 0) previous[i] = tails[low - 1]!;
+    tails[low] = i;
+  });
+  const kept = new Set<number>();
+  for (let at = tails.length > 0 ? tails[tails.length - 1]! : -1; at >= 0; at = previous[at]!) kept.add(at);
+  return kept;
+}
+
 /**
- * The moves that turn `before` into `after`: walking `after` column by column
- * and place by place over a working copy of `before`, each place holding
- * another card takes that card out of wherever it is and puts it there.
+ * The moves that turn `before` into `after`, applied in order. In each column
+ * the longest run of cards that were already there in the same order stays
+ * put; every other card moves once, in the order of `after`, to just behind
+ * the card that precedes it there. So a card taken from the top of a long
+ * column is one move, not one for every card that closes up behind it.
  */
 export function movesBetween(before: BoardLayout, after: BoardLayout): CardMove[] {
+  const stays = new Set<string>();
+  for (const column of after) {
+    const old = before.find((c) => c.status === column.status)?.ids ?? [];
+    const oldIndex = new Map(old.map((id, i) => [id, i]));
+    const candidates = column.ids.filter((id) => oldIndex.has(id));
+    const kept = longestIncreasing(candidates.map((id) => oldIndex.get(id)!));
+    candidates.forEach((id, i) => kept.has(i) && stays.add(id));
+  }
   let working = before.map((column) => ({ status: column.status, ids: [...column.ids] }));
   const moves: CardMove[] = [];
   for (const column of after) {
-    column.ids.forEach((id, index) => {
-      const here = working.find((c) => c.status === column.status);
-      if (here?.ids[index] === id) return;
+    column.ids.forEach((id, position) => {
+      if (stays.has(id)) return;
+      const here = working.find((c) => c.status === column.status)!.ids.filter((other) => other !== id);
+      const index = position === 0 ? 0 : here.indexOf(column.ids[position - 1]!) + 1;
       const move = { itemId: id, status: column.status, index };
       working = applyMoves(working, [move]);
       moves.push(move);

@@ -29,8 +29,9 @@ export function TimerAlarm() {
     tick();
     owner.takeOver();
   };
+  // Making the audio context is slow, so a press only unlocks sound while a timer exists.
   const onPress = () => {
-    unlockAudio();
+    if (timer()) unlockAudio();
     owner.takeOver();
   };
   window.addEventListener('storage', onStorage);

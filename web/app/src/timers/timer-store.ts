@@ -1,5 +1,6 @@
 import { createSignal } from 'solid-js';
 import { readStored, removeStored, writeStored } from '../lib/core/storage/local-storage';
+import { unlockAudio } from './alarm-sound';
 import { advance, alarmBetween, restore, start, type Alarm, type StartSpec, type TimerState } from './timer-state';
 
 export const TIMER_KEY = 'morvantile:timer';
@@ -44,12 +45,13 @@ export function act(change: (state: TimerState, now: number) => TimerState | nul
   store(change(current, Date.now()), null);
 }
 
-/** Starts a timer when none exists; answers whether it did. */
+/** Starts a timer when none exists; answers whether it did. Called from a press, it also lets the alarm sound. */
 export function startTimer(spec: StartSpec): boolean {
   if (readTimer()) {
     reloadTimer();
     return false;
   }
+  unlockAudio();
   store(start(spec, Date.now()), null);
   return true;
 }
