@@ -6,23 +6,12 @@
 #include <chrono>
 #include <ctime>
 
-#include "notes_fixture.hpp"
+#include "metrics_fixture.hpp"
 
 namespace morvantile::testing {
 namespace {
 
 using nlohmann::json;
-
-std::string unit_id(HttpClient& client, const std::string& code) {
-  auto page = expect_status(client.get("/api/units?limit=100"), 200);
-  for (const auto& unit : page["items"])
-    if (unit["code"] == code) return unit["id"];
-  throw std::runtime_error("no unit " + code);
-}
-
-json make_metric(HttpClient& client, const std::string& name, const std::string& unit) {
-  return expect_status(client.post("/api/metrics", {{"name", name}, {"unitId", unit_id(client, unit)}}), 201);
-}
 
 // Today in UTC, and n days before it, as YYYY-MM-DD.
 std::string utc_day(int days_back = 0) {

@@ -1,14 +1,15 @@
 // Sign-in by e-mailed link, sessions and the protection of cookie sessions,
 // through the real server on the run's database engine.
-#include "browser_sign_in.hpp"
-#include "store/store.hpp"
-#include "store/timestamp.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <regex>
 #include <thread>
+
+#include "browser_sign_in.hpp"
+#include "store/store.hpp"
+#include "store/timestamp.hpp"
 
 namespace morvantile::testing {
 namespace {
@@ -88,8 +89,8 @@ TEST(SignIn, RefusesAddressesThatAreNotUsable) {
   }
   EXPECT_TRUE(server.outbox().empty());
 
-  const auto longest_address = "ann@" + std::string(61, 'b') + "." + std::string(61, 'c') + "." +
-                               std::string(61, 'd') + "." + std::string(60, 'e') + ".com";
+  const auto longest_address = "ann@" + std::string(61, 'b') + "." + std::string(61, 'c') + "." + std::string(61, 'd') +
+                               "." + std::string(60, 'e') + ".com";
   ASSERT_EQ(longest_address.size(), 254u);
   auto longest = browser->post("/api/iam/magic-link", {{"email", longest_address}});
   EXPECT_EQ(longest.status, 204) << "254 characters are allowed";
@@ -161,6 +162,24 @@ TEST(SignIn, LinkOpenedInAnotherBrowserAsksFirst) {
   EXPECT_EQ(asking->post("/api/iam/verify", {{"token", token}}).json()["code"], "invalid_token");
 }
 
+TEST(SignIn, ABrowserWithItsOwnMarkIsStillAnotherBrowser) {
+  TestServer server;
+  auto asking = browser_client(server);
+  ASSERT_EQ(asking->post("/api/iam/magic-link", {{"email", "ann@example.com"}}).status, 204);
+  const auto token = latest_link_token(server);
+  auto other = browser_client(server);
+  ASSERT_EQ(other->post("/api/iam/magic-link", {{"email", "bob@example.com"}}).status, 204);
+  ASSERT_TRUE(other->cookie("__Host-morvantile_browser")) << "the other browser has a mark of its own";
+
+  auto answer = other->post("/api/iam/verify", {{"token", token}});
+  EXPECT_EQ(answer.status, 409) << answer.body;
+  EXPECT_EQ(answer.json()["code"], "confirmation_required");
+  EXPECT_FALSE(other->cookie("__Host-morvantile_session"));
+  auto signed_in = asking->post("/api/iam/verify", {{"token", token}});
+  EXPECT_EQ(signed_in.status, 200) << "the link still works where it was asked for: " << signed_in.body;
+  EXPECT_EQ(asking->get("/api/iam/me").json()["email"], "ann@example.com");
+}
+
 TEST(SignIn, LimitsLinksPerAddressAndPerClient) {
   TestServer server;
   auto browser = browser_client(server);
@@ -178,7 +197,8 @@ TEST(SignIn, LimitsLinksPerAddressAndPerClient) {
   // Other addresses still work, until the client itself has had 30 links
   // (the refused request does not count).
   for (int i = 0; i < 25; ++i) {
-    ASSERT_EQ(browser->post("/api/iam/magic-link", {{"email", "user" + std::to_string(i) + "@example.com"}}).status, 204)
+    ASSERT_EQ(browser->post("/api/iam/magic-link", {{"email", "user" + std::to_string(i) + "@example.com"}}).status,
+              204)
         << i;
   }
   EXPECT_EQ(browser->post("/api/iam/magic-link", {{"email", "someone.new@example.com"}}).status, 429);
@@ -192,20 +212,57 @@ TEST(SignIn, LinksPerClientIsASetting) {
   EXPECT_EQ(browser->post("/api/iam/magic-link", {{"email", "c@example.com"}}).status, 429);
 }
 
+TEST(SignIn, OnlyTrustedProxiesNameTheClientOfTheLimit) {
+  const auto ask = [](HttpClient& client, const std::string& email, const std::string& forwarded_for) {
+    return client.post("/api/iam/magic-link", {{"email", email}}, {{"X-Forwarded-For", forwarded_for}}).status;
+  };
+  {
+    TestServer server({.args = {"--sign-in-links-per-client", "2", "--trusted-proxy", "127.0.0.1"}});
+    auto browser = browser_client(server);
+    EXPECT_EQ(ask(*browser, "a@example.com", "203.0.113.1"), 204);
+    EXPECT_EQ(ask(*browser, "b@example.com", "198.51.100.7, 203.0.113.1"), 204);
+    // The entry the proxy added decides, not what the client wrote before it.
+    EXPECT_EQ(ask(*browser, "c@example.com", "198.51.100.8, 203.0.113.1"), 429);
+    EXPECT_EQ(ask(*browser, "c@example.com", "203.0.113.2"), 204) << "another client behind the proxy";
+  }
+  {
+    TestServer server({.args = {"--sign-in-links-per-client", "2"}});
+    auto browser = browser_client(server);
+    EXPECT_EQ(ask(*browser, "a@example.com", "203.0.113.1"), 204);
+    EXPECT_EQ(ask(*browser, "b@example.com", "203.0.113.2"), 204);
+    EXPECT_EQ(ask(*browser, "c@example.com", "203.0.113.3"), 429) << "an untrusted peer chose its own address";
+  }
+}
+
+TEST(SignIn, ParallelRequestsForOneAddressKeepItsLimit) {
+  TestServer server;
+  constexpr int browsers = 40;
+  std::vector<std::unique_ptr<HttpClient>> clients;
+  for (int i = 0; i < browsers; ++i) clients.push_back(browser_client(server));
+  std::vector<std::thread> threads;
+  std::atomic<int> ready{0}, sent{0};
+  for (auto& client : clients) {
+    threads.emplace_back([&] {
+      ++ready;
+      while (ready < browsers) std::this_thread::yield();
+      if (client->post("/api/iam/magic-link", {{"email", "ann@example.com"}}).status == 204) ++sent;
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(sent, 5);
+  EXPECT_EQ(server.outbox().size(), 5u);
+}
+
 TEST(Sessions, EveryPrivateOperationNeedsOne) {
   TestServer server;
   auto anonymous = browser_client(server);
   auto stranger = browser_client(server);
   stranger->set_header("Authorization", "Bearer not-a-session");
   const std::vector<std::pair<std::string, std::string>> operations = {
-      {"GET", "/api/account"},
-      {"PATCH", "/api/account"},
-      {"DELETE", "/api/account"},
-      {"GET", "/api/account/exports"},
-      {"POST", "/api/account/exports"},
-      {"GET", "/api/account/exports/8f0e2a8e-2a64-4b8e-9d2e-3f1c2b7f6a10/download"},
-      {"GET", "/api/onboarding"},
-      {"POST", "/api/iam/desktop/codes"},
+      {"GET", "/api/account"},          {"PATCH", "/api/account"},
+      {"DELETE", "/api/account"},       {"GET", "/api/account/exports"},
+      {"POST", "/api/account/exports"}, {"GET", "/api/account/exports/8f0e2a8e-2a64-4b8e-9d2e-3f1c2b7f6a10/download"},
+      {"GET", "/api/onboarding"},       {"POST", "/api/iam/desktop/codes"},
   };
   for (const auto& [method, path] : operations) {
     for (bool with_bad_token : {false, true}) {
@@ -304,6 +361,8 @@ TEST(SignIn, MalformedAndOversizedBodiesAreProblems) {
       {"{\"email\":", 400},
       {"[\"ann@example.com\"]", 400},
       {"\"ann@example.com\"", 400},
+      {std::string(1024 * 1024, ' '), 400},  // exactly the limit: read, and missing its field
+      {std::string(1024 * 1024 + 1, ' '), 413},
       {std::string(2 * 1024 * 1024, ' '), 413},
   };
   for (const auto& [body, status] : bodies) {

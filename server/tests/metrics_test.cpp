@@ -4,27 +4,12 @@
 // the account's export.
 #include <gtest/gtest.h>
 
-#include "notes_fixture.hpp"
+#include "metrics_fixture.hpp"
 
 namespace morvantile::testing {
 namespace {
 
 using nlohmann::json;
-
-// Built-in units by code.
-std::string unit_id(HttpClient& client, const std::string& code) {
-  auto page = expect_status(client.get("/api/units?limit=100"), 200);
-  for (const auto& unit : page["items"])
-    if (unit["code"] == code) return unit["id"];
-  throw std::runtime_error("no built-in unit " + code);
-}
-
-json make_metric(HttpClient& client, const std::string& name, const std::string& unit_code,
-                 json extra = json::object()) {
-  extra["name"] = name;
-  extra["unitId"] = unit_id(client, unit_code);
-  return expect_status(client.post("/api/metrics", extra), 201);
-}
 
 std::string path_of(const json& metric, const std::string& rest = "") {
   return "/api/metrics/" + metric["id"].get<std::string>() + rest;

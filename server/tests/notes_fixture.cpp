@@ -1,10 +1,11 @@
 #include "notes_fixture.hpp"
 
-#include "support/zip_entries.hpp"
-
+#include <atomic>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
+
+#include "support/zip_entries.hpp"
 
 namespace morvantile::testing {
 
@@ -18,17 +19,36 @@ json expect_status(const HttpResponse& response, long expected) {
 }
 
 json make_folder(HttpClient& client, const std::string& name, const std::optional<std::string>& parent) {
-  return expect_status(client.post("/api/note-folders", {{"name", name}, {"parentId", parent ? json(*parent) : json()}}),
-                       201);
+  return expect_status(
+      client.post("/api/note-folders", {{"name", name}, {"parentId", parent ? json(*parent) : json()}}), 201);
 }
 
 json make_note(HttpClient& client, const std::string& title, const std::optional<std::string>& folder) {
-  return expect_status(client.post("/api/notes", {{"title", title}, {"folderId", folder ? json(*folder) : json()}}), 201);
+  return expect_status(client.post("/api/notes", {{"title", title}, {"folderId", folder ? json(*folder) : json()}}),
+                       201);
 }
 
 HttpResponse save(HttpClient& client, const json& note, json fields) {
   fields["version"] = note["version"];
   return client.patch("/api/notes/" + note["id"].get<std::string>(), fields);
+}
+
+std::vector<HttpResponse> all_at_once(const TestServer& server, const std::string& token, int writers,
+                                      const std::function<HttpResponse(HttpClient&, int)>& send) {
+  std::vector<HttpResponse> answers(writers);
+  std::atomic<int> ready{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < writers; ++i) {
+    threads.emplace_back([&, i] {
+      HttpClient client(server.base_url());
+      client.set_header("Authorization", "Bearer " + token);
+      ++ready;
+      while (ready < writers) std::this_thread::yield();
+      answers[i] = send(client, i);
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  return answers;
 }
 
 std::vector<std::string> error_fields(const HttpResponse& response) {

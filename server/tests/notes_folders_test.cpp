@@ -1,11 +1,6 @@
 // Folders and the notes trash: moves that never make a cycle, nesting of
 // any depth, trashing a folder with what is inside, restoring it together, purging and
 // emptying the trash.
-#include "notes_fixture.hpp"
-#include "store/store.hpp"
-#include "store/timestamp.hpp"
-#include "store/uuid.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +8,11 @@
 #include <map>
 #include <set>
 #include <thread>
+
+#include "notes_fixture.hpp"
+#include "store/store.hpp"
+#include "store/timestamp.hpp"
+#include "store/uuid.hpp"
 
 namespace morvantile::testing {
 namespace {
@@ -86,7 +86,8 @@ TEST(NotesFolders, OpposingMovesAtOnceNeverMakeALoop) {
         client.set_header("Authorization", "Bearer " + token);
         ++ready;
         while (ready < 2) std::this_thread::yield();
-        statuses[i] = client.post("/api/note-folders/" + moves[i].first + "/move", {{"parentId", moves[i].second}}).status;
+        statuses[i] =
+            client.post("/api/note-folders/" + moves[i].first + "/move", {{"parentId", moves[i].second}}).status;
       });
     }
     for (auto& thread : threads) thread.join();
@@ -94,8 +95,7 @@ TEST(NotesFolders, OpposingMovesAtOnceNeverMakeALoop) {
     EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 400), 1) << "round " << round;
     std::map<std::string, json> parents;
     const auto tree = expect_status(ann->get("/api/notes/tree"), 200);
-    for (const auto& folder : tree["folders"])
-      parents[folder["id"]] = folder["parentId"];
+    for (const auto& folder : tree["folders"]) parents[folder["id"]] = folder["parentId"];
     EXPECT_TRUE(parents[a].is_null() || parents[b].is_null()) << "round " << round;
     ASSERT_EQ(move(*ann, a, nullptr)["status"], 200);
     ASSERT_EQ(move(*ann, b, nullptr)["status"], 200);
@@ -108,14 +108,16 @@ std::vector<std::string> add_folder_chain(const TestServer& server, const std::s
   auto store = store::Store::open(server.database_url(), 1);
   std::vector<std::string> chain{top};
   store->transaction([&](store::Tx& tx) {
-    const auto account = tx.query_one("SELECT account_id FROM note_folders WHERE id = :id", {{"id", top}})->text("account_id");
+    const auto account =
+        tx.query_one("SELECT account_id FROM note_folders WHERE id = :id", {{"id", top}})->text("account_id");
     const auto now = store::now_text();
     for (int level = 1; level < levels; ++level) {
       const auto id = store::new_uuid();
       const auto name = "level " + std::to_string(level);
-      tx.exec("INSERT INTO note_folders (id, account_id, parent_id, name, name_key, created_at, updated_at) "
-              "VALUES (:id, :account, :parent, :name, :name, :now, :now)",
-              {{"id", id}, {"account", account}, {"parent", chain.back()}, {"name", name}, {"now", now}});
+      tx.exec(
+          "INSERT INTO note_folders (id, account_id, parent_id, name, name_key, created_at, updated_at) "
+          "VALUES (:id, :account, :parent, :name, :name, :now, :now)",
+          {{"id", id}, {"account", account}, {"parent", chain.back()}, {"name", name}, {"now", now}});
       chain.push_back(id);
     }
   });
@@ -166,7 +168,8 @@ TEST(NotesFolders, FoldersNestWithoutADepthLimit) {
 
   ASSERT_EQ(ann->del("/api/note-folders/" + top).status, 204);
   ASSERT_EQ(ann->del("/api/note-folders/" + top + "/purge").status, 204);
-  EXPECT_EQ(expect_status(ann->get("/api/notes/tree"), 200), json({{"folders", json::array()}, {"notes", json::array()}}));
+  EXPECT_EQ(expect_status(ann->get("/api/notes/tree"), 200),
+            json({{"folders", json::array()}, {"notes", json::array()}}));
 }
 
 TEST(NotesFolders, RestoringAFolderWhoseNoteTitleWasTakenIsRefused) {
@@ -237,6 +240,63 @@ TEST(NotesFolders, TrashTakesWhatIsInsideAndRestoreBringsItBack) {
   EXPECT_EQ(expect_status(ann->get("/api/notes/" + plan), 200)["folderId"], work);
 }
 
+TEST(NotesFolders, ANoteWhoseFolderIsInTheTrashComesBackAtTheTopLevel) {
+  TestServer server;
+  auto ann = signed_in_browser(server, "ann@example.com");
+  const auto work = id_of(make_folder(*ann, "Work"));
+  const auto plan = id_of(make_note(*ann, "Plan", work));
+  ASSERT_EQ(ann->del("/api/notes/" + plan).status, 204);
+  ASSERT_EQ(ann->del("/api/note-folders/" + work).status, 204);
+
+  auto restored = expect_status(ann->post("/api/notes/" + plan + "/restore", json::object()), 200);
+  EXPECT_EQ(restored["folderId"], nullptr);
+  auto tree = expect_status(ann->get("/api/notes/tree"), 200);
+  ASSERT_EQ(tree["notes"].size(), 1u);
+  EXPECT_EQ(tree["notes"][0]["folderId"], nullptr);
+  expect_status(ann->post("/api/note-folders/" + work + "/restore", json::object()), 200);
+  EXPECT_EQ(expect_status(ann->get("/api/notes/" + plan), 200)["folderId"], nullptr) << "it stays where it came back";
+}
+
+TEST(NotesFolders, NotesMadeOrMovedWhileTheirFolderGoesToTheTrashGoWithIt) {
+  TestServer server;
+  auto ann = signed_in_browser(server, "ann@example.com");
+  const std::string token = session_token_of(*ann);
+  constexpr int writers = 12;
+  for (int round = 0; round < 4; ++round) {
+    const auto folder = id_of(make_folder(*ann, "Doomed " + std::to_string(round)));
+    const auto inner = id_of(make_folder(*ann, "Inner", folder));
+    std::vector<json> movers;  // top-level notes that writers move into the folders
+    for (int i = 0; i < writers; ++i) movers.push_back(make_note(*ann, "Mover " + std::to_string(round * 100 + i)));
+    const auto answers = all_at_once(server, token, writers, [&](HttpClient& client, int i) {
+      if (i == 0) return client.del("/api/note-folders/" + folder);
+      // Into the folder or the folder inside it; every third writer moves a note there.
+      const auto target = i % 2 ? folder : inner;
+      if (i % 3 == 0) return save(client, movers[i], {{"folderId", target}});
+      return client.post("/api/notes", {{"folderId", target}});
+    });
+    ASSERT_EQ(answers[0].status, 204) << answers[0].body;
+    int arrived = 0;
+    for (int i = 1; i < writers; ++i) {
+      const long done = i % 3 == 0 ? 200 : 201;
+      EXPECT_TRUE(answers[i].status == done || answers[i].status == 400) << answers[i].status << " " << answers[i].body;
+      arrived += answers[i].status == done;
+    }
+    const auto tree = expect_status(ann->get("/api/notes/tree"), 200);
+    for (const auto& note : tree["notes"])
+      if (note["folderId"] == folder || note["folderId"] == inner)
+        ADD_FAILURE() << "round " << round << ": a live note in a trashed folder: " << note.dump();
+    // What arrived in time is in the trash with the folder and comes back with it.
+    expect_status(ann->post("/api/note-folders/" + folder + "/restore", json::object()), 200);
+    const auto restored = expect_status(ann->get("/api/notes/tree"), 200);
+    int inside = 0;
+    for (const auto& note : restored["notes"]) inside += note["folderId"] == folder || note["folderId"] == inner;
+    EXPECT_EQ(inside, arrived) << "round " << round;
+    for (const auto& note : restored["notes"])
+      ASSERT_EQ(ann->del("/api/notes/" + note["id"].get<std::string>()).status, 204);
+    ASSERT_EQ(ann->del("/api/note-folders/" + folder).status, 204);
+  }
+}
+
 TEST(NotesFolders, PurgeAndEmptyDeleteForGood) {
   TestServer server;
   auto ann = signed_in_browser(server, "ann@example.com");
@@ -271,7 +331,8 @@ TEST(NotesFolders, TrashPagesAreNewestFirst) {
     std::this_thread::sleep_for(std::chrono::milliseconds(3));
   }
   auto first = expect_status(ann->get("/api/notes/trash?limit=2"), 200);
-  auto second = expect_status(ann->get("/api/notes/trash?limit=2&cursor=" + first["nextCursor"].get<std::string>()), 200);
+  auto second =
+      expect_status(ann->get("/api/notes/trash?limit=2&cursor=" + first["nextCursor"].get<std::string>()), 200);
   std::vector<std::string> titles;
   for (const auto* page : {&first, &second})
     for (const auto& item : (*page)["items"]) titles.push_back(item["title"]);

@@ -1,37 +1,13 @@
 // Notes: creating (also from a template), reading and saving against a
 // version, with the limits and the rule that live titles are unique per account.
-#include "notes_fixture.hpp"
-
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <functional>
-#include <thread>
+#include "notes_fixture.hpp"
 
 namespace morvantile::testing {
 namespace {
 
 using nlohmann::json;
-
-// Sends one request from each of `writers` clients of the same session at the
-// same moment and answers their replies in order.
-std::vector<HttpResponse> all_at_once(const TestServer& server, const std::string& token, int writers,
-                                      const std::function<HttpResponse(HttpClient&, int)>& send) {
-  std::vector<HttpResponse> answers(writers);
-  std::atomic<int> ready{0};
-  std::vector<std::thread> threads;
-  for (int i = 0; i < writers; ++i) {
-    threads.emplace_back([&, i] {
-      HttpClient client(server.base_url());
-      client.set_header("Authorization", "Bearer " + token);
-      ++ready;
-      while (ready < writers) std::this_thread::yield();
-      answers[i] = send(client, i);
-    });
-  }
-  for (auto& thread : threads) thread.join();
-  return answers;
-}
 
 TEST(NotesSaving, EverySavedChangeRaisesTheVersion) {
   TestServer server;
@@ -43,9 +19,10 @@ TEST(NotesSaving, EverySavedChangeRaisesTheVersion) {
   EXPECT_EQ(note["folderId"], folder["id"]);
   EXPECT_EQ(note["tags"], json::array());
 
-  auto saved = expect_status(save(*ann, note, {{"body", "# Plan\n\nShip it."},
-                                               {"tags", {"  #Work ", "@urgent", "work"}},
-                                               {"aliases", {" Roadmap ", "", "Roadmap"}}}),
+  auto saved = expect_status(save(*ann, note,
+                                  {{"body", "# Plan\n\nShip it."},
+                                   {"tags", {"  #Work ", "@urgent", "work"}},
+                                   {"aliases", {" Roadmap ", "", "Roadmap"}}}),
                              200);
   EXPECT_EQ(saved["version"], 2);
   EXPECT_EQ(saved["body"], "# Plan\n\nShip it.");
@@ -67,7 +44,8 @@ TEST(NotesSaving, ANoteFromATemplateStartsWithItsBodyAndTags) {
   TestServer server;
   auto ann = signed_in_browser(server, "ann@example.com");
   auto meeting = make_note(*ann, "Meeting");
-  meeting = expect_status(save(*ann, meeting, {{"body", "## Agenda\n- "}, {"tags", {"meeting"}}, {"aliases", {"Sync"}}}), 200);
+  meeting = expect_status(
+      save(*ann, meeting, {{"body", "## Agenda\n- "}, {"tags", {"meeting"}}, {"aliases", {"Sync"}}}), 200);
   auto copy = expect_status(ann->post("/api/notes", {{"folderId", nullptr}, {"templateId", meeting["id"]}}), 201);
   EXPECT_NE(copy["id"], meeting["id"]);
   EXPECT_EQ(copy["body"], "## Agenda\n- ");
@@ -103,8 +81,15 @@ TEST(NotesSaving, RefusedSavesNameTheirFieldAndChangeNothing) {
       {"tag with a space", {{"version", 1}, {"tags", {"two words"}}}, 400, "invalid", {"tags"}},
       {"tag too long", {{"version", 1}, {"tags", {std::string(51, 'x')}}}, 400, "invalid", {"tags"}},
       {"empty tag", {{"version", 1}, {"tags", {" # "}}}, 400, "invalid", {"tags"}},
-      {"missing folder", {{"version", 1}, {"folderId", "00000000-0000-4000-8000-000000000000"}}, 400, "invalid", {"folderId"}},
-      {"several at once", {{"version", 1}, {"title", std::string(201, 'x')}, {"tags", {"a b"}}}, 400, "invalid",
+      {"missing folder",
+       {{"version", 1}, {"folderId", "00000000-0000-4000-8000-000000000000"}},
+       400,
+       "invalid",
+       {"folderId"}},
+      {"several at once",
+       {{"version", 1}, {"title", std::string(201, 'x')}, {"tags", {"a b"}}},
+       400,
+       "invalid",
        {"title", "tags"}},
       {"an old version", {{"version", 0}, {"title", "X"}}, 409, "version_conflict", {}},
   };
@@ -154,10 +139,21 @@ TEST(NotesSaving, TitlesAreUniqueAmongTheLiveNotesOfTheAccount) {
       {"a second empty title", [&] { return create(*ann, "", home); }, 201},
       {"a title of only spaces, which is empty", [&] { return create(*ann, "   ", work); }, 201},
       {"the same title in another account", [&] { return create(*bob, "Ideas", nullptr); }, 201},
-      {"renaming another note to it", [&] { return save(*ann, other, {{"title", "Ideas"}}); }, 409},
+      {"renaming another note to it",
+       [&] {
+         return save(*ann, other, {{"title", "Ideas"}});
+       },
+       409},
       {"renaming and moving another note to it",
-       [&] { return save(*ann, other, {{"title", "Ideas"}, {"folderId", work}}); }, 409},
-      {"moving the note itself to another folder", [&] { return save(*ann, ideas, {{"folderId", home}}); }, 200},
+       [&] {
+         return save(*ann, other, {{"title", "Ideas"}, {"folderId", work}});
+       },
+       409},
+      {"moving the note itself to another folder",
+       [&] {
+         return save(*ann, ideas, {{"folderId", home}});
+       },
+       200},
   };
   for (const auto& c : cases) {
     auto answer = c.attempt();
@@ -223,28 +219,31 @@ TEST(NotesSaving, OfConcurrentSavesOfOneVersionExactlyOneWins) {
   auto note = make_note(*ann, "Shared");
   const std::string id = note["id"];
   const std::string token = session_token_of(*ann);
-  constexpr int writers = 8;
-  const auto answers = all_at_once(server, token, writers, [&](HttpClient& client, int i) {
-    return client.patch("/api/notes/" + id, {{"version", 1}, {"body", "writer " + std::to_string(i)}});
-  });
-
-  int wins = 0;
-  std::string winner_body;
-  for (const auto& answer : answers) {
-    if (answer.status == 200) {
-      ++wins;
-      winner_body = answer.json()["body"];
-      EXPECT_EQ(answer.json()["version"], 2);
-    } else {
-      EXPECT_EQ(answer.status, 409) << answer.body;
-      EXPECT_EQ(answer.json()["code"], "version_conflict");
-      EXPECT_EQ(answer.json()["currentVersion"], 2);
+  constexpr int writers = 12;
+  // Several rounds: the saves that read the version before the winner wrote
+  // it are refused only by the version condition of the write itself.
+  for (std::int64_t version = 1; version <= 4; ++version) {
+    const auto answers = all_at_once(server, token, writers, [&](HttpClient& client, int i) {
+      return client.patch("/api/notes/" + id, {{"version", version}, {"body", "writer " + std::to_string(i)}});
+    });
+    int wins = 0;
+    std::string winner_body;
+    for (const auto& answer : answers) {
+      if (answer.status == 200) {
+        ++wins;
+        winner_body = answer.json()["body"];
+        EXPECT_EQ(answer.json()["version"], version + 1);
+      } else {
+        EXPECT_EQ(answer.status, 409) << answer.body;
+        EXPECT_EQ(answer.json()["code"], "version_conflict");
+        EXPECT_EQ(answer.json()["currentVersion"], version + 1);
+      }
     }
+    EXPECT_EQ(wins, 1) << "round " << version;
+    auto stored = expect_status(ann->get("/api/notes/" + id), 200);
+    EXPECT_EQ(stored["version"], version + 1);
+    EXPECT_EQ(stored["body"], winner_body);
   }
-  EXPECT_EQ(wins, 1);
-  auto stored = expect_status(ann->get("/api/notes/" + id), 200);
-  EXPECT_EQ(stored["version"], 2);
-  EXPECT_EQ(stored["body"], winner_body);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Note tags: normalised names, colours, note counts, search and paging, and
 // renaming or deleting a tag as every note sees it.
-#include "notes_fixture.hpp"
-
 #include <gtest/gtest.h>
+
+#include "notes_fixture.hpp"
 
 namespace morvantile::testing {
 namespace {
@@ -74,11 +74,7 @@ TEST(NotesTags, SearchMatchesPartOfTheNameAndPages) {
     std::vector<std::string> names;
   };
   const std::vector<Case> cases = {
-      {"alp", {"alpha", "alphabet"}},
-      {"MMA", {"gamma"}},
-      {"%25", {"50%_off"}},
-      {"_", {"50%_off"}},
-      {"zzz", {}},
+      {"alp", {"alpha", "alphabet"}}, {"MMA", {"gamma"}}, {"%25", {"50%_off"}}, {"_", {"50%_off"}}, {"zzz", {}},
       {"off", {"50%_off"}},
   };
   for (const auto& c : cases) {
@@ -93,6 +89,23 @@ TEST(NotesTags, SearchMatchesPartOfTheNameAndPages) {
   for (const auto* page : {&first, &rest})
     for (const auto& tag : (*page)["items"]) names.push_back(tag["name"]);
   EXPECT_EQ(names, (std::vector<std::string>{"50%_off", "alpha", "alphabet", "beta", "gamma"}));
+}
+
+TEST(NotesTags, SavesAddingOneNewTagAtOnceShareIt) {
+  TestServer server;
+  auto ann = signed_in_browser(server, "ann@example.com");
+  constexpr int writers = 10;
+  for (const std::string name : {"fresh", "newer", "newest"}) {
+    std::vector<json> notes;
+    for (int i = 0; i < writers; ++i) notes.push_back(make_note(*ann, name + std::to_string(i)));
+    const auto answers = all_at_once(server, session_token_of(*ann), writers, [&](HttpClient& client, int i) {
+      return save(client, notes[i], {{"tags", {name, "shared-" + name}}});
+    });
+    for (const auto& answer : answers) EXPECT_EQ(answer.status, 200) << answer.body;
+    auto tags = expect_status(ann->get("/api/note-tags?q=" + name), 200)["items"];
+    ASSERT_EQ(tags.size(), 2u) << tags.dump();
+    for (const auto& tag : tags) EXPECT_EQ(tag["noteCount"], writers) << tag.dump();
+  }
 }
 
 }  // namespace

@@ -1,14 +1,16 @@
 // The account area: the signed-in account's profile, preferences and
 // settings object, and deleting the account with everything in it.
+#include <algorithm>
+
 #include "account/account_cleanup.hpp"
 #include "account/account_record.hpp"
 #include "account/time_zone_names.hpp"
+#include "app/area_routes.hpp"
 #include "app/feature_registry.hpp"
 #include "http/json_body.hpp"
 #include "iam/email_address.hpp"
 #include "iam/session_cookie.hpp"
-
-#include <algorithm>
+#include "text/unicode_text.hpp"
 
 namespace morvantile::account {
 
@@ -20,27 +22,19 @@ using nlohmann::json;
 
 constexpr std::size_t max_name_characters = 80;
 
-std::size_t utf8_characters(const std::string& text) {
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 std::string trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-json current_account(store::Store& store, const config::Config& config, const std::string& account_id) {
-  return store.read([&](store::Tx& tx) {
-    store::AccountScope scope(tx, account_id);
-    auto account = load_account(scope, config);
-    if (!account) throw http::Problem::unauthorized();
-    return *account;
-  });
+json current_account(store::AccountScope& scope, const config::Config& config) {
+  auto account = load_account(scope, config);
+  if (!account) throw http::Problem::unauthorized();
+  return *account;
 }
 
-Response update_account(store::Store& store, const config::Config& config, Request& request) {
+Response update_account(const config::Config& config, Request& request, store::AccountScope& scope) {
   http::JsonBody body(request);
   std::vector<std::string> assignments;
   store::Params params;
@@ -49,7 +43,7 @@ Response update_account(store::Store& store, const config::Config& config, Reque
     auto name = body.string("name");
     if (body.ok()) {
       const auto value = trimmed(name.value_or(""));
-      if (utf8_characters(value) > max_name_characters) {
+      if (text::code_points(value) > max_name_characters) {
         body.fail("name", "too_long", "Use at most 80 characters.");
       } else {
         assignments.push_back("name = :name");
@@ -84,17 +78,12 @@ Response update_account(store::Store& store, const config::Config& config, Reque
   }
   body.finish();
 
-  return Response::json(store.transaction([&](store::Tx& tx) {
-    store::AccountScope scope(tx, request.account());
-    if (!assignments.empty()) {
-      std::string sql = "UPDATE accounts SET ";
-      for (std::size_t i = 0; i < assignments.size(); ++i) sql += (i ? ", " : "") + assignments[i];
-      scope.exec(sql + " WHERE id = :account", params);
-    }
-    auto account = load_account(scope, config);
-    if (!account) throw http::Problem::unauthorized();
-    return *account;
-  }));
+  if (!assignments.empty()) {
+    std::string sql = "UPDATE accounts SET ";
+    for (std::size_t i = 0; i < assignments.size(); ++i) sql += (i ? ", " : "") + assignments[i];
+    scope.exec(sql + " WHERE id = :account", params);
+  }
+  return Response::json(current_account(scope, config));
 }
 
 Response delete_account(store::Store& store, Request& request) {
@@ -119,19 +108,22 @@ Response delete_account(store::Store& store, Request& request) {
 void install_account(app::AppContext& app) {
   auto& store = app.store;
   const auto& config = app.config;
-  app.router.add("GET", "/api/account", http::Access::signed_in, [&store, &config](Request& r) {
-    return Response::json({{"account", current_account(store, config, r.account())}});
+  app::AreaRoutes routes(app);
+  routes.read("GET", "/api/account", [&config](Request&, store::AccountScope& scope) {
+    return Response::json({{"account", current_account(scope, config)}});
   });
-  app.router.add("PATCH", "/api/account", http::Access::signed_in,
-                 [&store, &config](Request& r) { return update_account(store, config, r); });
+  routes.write("PATCH", "/api/account",
+               [&config](Request& r, store::AccountScope& scope) { return update_account(config, r, scope); });
+  // The cleanups of other areas run after the deletion has committed.
   app.router.add("DELETE", "/api/account", http::Access::signed_in,
                  [&store](Request& r) { return delete_account(store, r); });
 }
 
 }  // namespace
 
-MORVANTILE_FEATURE(account_feature, {.area = "account", .rank = 20, .migrations = [] {
-  return std::vector<store::Migration>{};
-}, .install = install_account});
+MORVANTILE_FEATURE(account_feature, {.area = "account",
+                                     .rank = 20,
+                                     .migrations = [] { return std::vector<store::Migration>{}; },
+                                     .install = install_account});
 
 }  // namespace morvantile::account

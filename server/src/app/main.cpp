@@ -1,15 +1,7 @@
 // morvantile-server: reads its configuration, opens the store, applies the
 // migrations of every feature area, installs their routes and serves HTTP
 // until SIGTERM or SIGINT.
-#include "app/app_context.hpp"
-#include "app/feature_registry.hpp"
-#include "app/log.hpp"
-#include "config/config.hpp"
-#include "config/secrets.hpp"
-#include "http/http_server.hpp"
-#include "store/store.hpp"
-#include "store/store_error.hpp"
-
+#include <malloc.h>
 #include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +12,15 @@
 #include <filesystem>
 #include <iostream>
 #include <thread>
+
+#include "app/app_context.hpp"
+#include "app/feature_registry.hpp"
+#include "app/log.hpp"
+#include "config/config.hpp"
+#include "config/secrets.hpp"
+#include "http/http_server.hpp"
+#include "store/store.hpp"
+#include "store/store_error.hpp"
 
 using namespace morvantile;
 
@@ -45,7 +46,8 @@ int serve(config::Config config) {
   std::error_code error;
   // A folder made here is private; one that exists keeps its permissions.
   if (std::filesystem::create_directories(config.data_dir, error)) ::chmod(config.data_dir.c_str(), 0700);
-  if (error) throw std::runtime_error("cannot create the data folder " + config.data_dir.string() + ": " + error.message());
+  if (error)
+    throw std::runtime_error("cannot create the data folder " + config.data_dir.string() + ": " + error.message());
   auto secrets = config::Secrets::load_or_create(config.data_dir);
 
   http::Router router;
@@ -56,10 +58,12 @@ int serve(config::Config config) {
   options.worker_threads = config.threads;
   options.request_timeout = config.request_timeout;
   options.web_root = config.web_root;
+  options.trusted_proxies = config.trusted_proxies;
   http::HttpServer server(router, options);
   server.listen();
   if (config.public_origin.empty()) {
-    std::string host = config.listen_host.find(':') != std::string::npos ? "[" + config.listen_host + "]" : config.listen_host;
+    std::string host =
+        config.listen_host.find(':') != std::string::npos ? "[" + config.listen_host + "]" : config.listen_host;
     config.public_origin = "http://" + host + ":" + std::to_string(server.port());
   }
 
@@ -90,6 +94,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::signal(SIGPIPE, SIG_IGN);  // a client gone mid-answer is an error code, not the end
+  // Large request bodies and their parsed copies get their own mappings,
+  // returned to the system when freed. Left to adapt, the allocator keeps
+  // them in per-thread heaps, so a burst of large requests on many threads
+  // stays resident long after it is over.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   std::vector<std::string> args(argv + 1, argv + argc);
   try {
     auto parsed = config::parse_config(args, config::process_environment(), program_dir());

@@ -3,6 +3,7 @@
 // request carries a session.
 #include "app/feature_registry.hpp"
 #include "beacon/telemetry_batch.hpp"
+#include "http/request_json.hpp"
 #include "iam/sessions.hpp"
 #include "store/timestamp.hpp"
 #include "store/uuid.hpp"
@@ -29,8 +30,12 @@ CREATE INDEX telemetry_batches_account ON telemetry_batches (account_id);
 
 http::Response take_batch(store::Store& store, http::Request& request) {
   // sendBeacon posts text/plain; the text is the batch's JSON either way.
-  auto batch = nlohmann::json::parse(request.body, nullptr, false);
-  if (batch.is_discarded()) throw http::Problem::invalid("body", "This is not a JSON telemetry batch.");
+  nlohmann::json batch;
+  try {
+    batch = http::parse_request_json(request.body, http::JsonCharacters::any);
+  } catch (const http::Problem&) {
+    throw http::Problem::invalid("body", "This is not a JSON telemetry batch.");
+  }
   if (auto errors = batch_errors(batch); !errors.empty()) throw http::Problem::invalid(std::move(errors));
 
   store.transaction([&](store::Tx& tx) {
@@ -64,6 +69,7 @@ void install_beacon(app::AppContext& app) {
 
 }  // namespace
 
-MORVANTILE_FEATURE(beacon_feature, {.area = "beacon", .rank = 40, .migrations = beacon_migrations, .install = install_beacon});
+MORVANTILE_FEATURE(beacon_feature,
+                   {.area = "beacon", .rank = 40, .migrations = beacon_migrations, .install = install_beacon});
 
 }  // namespace morvantile::beacon

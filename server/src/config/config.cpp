@@ -5,6 +5,8 @@
 #include <map>
 #include <thread>
 
+#include "http/forwarded_client.hpp"
+
 namespace morvantile::config {
 
 namespace {
@@ -17,16 +19,22 @@ struct Flag {
 
 const Flag flags[] = {
     {"listen", "MORVANTILE_LISTEN", "HOST:PORT to listen on (default 127.0.0.1:8787; port 0 picks a free one)"},
-    {"data", "MORVANTILE_DATA", "data folder (default $XDG_DATA_HOME/morvantile-server, else ~/.local/share/morvantile-server)"},
+    {"data", "MORVANTILE_DATA",
+     "data folder (default $XDG_DATA_HOME/morvantile-server, else ~/.local/share/morvantile-server)"},
     {"database", "MORVANTILE_DATABASE", "sqlite:PATH or postgresql://... (default sqlite:{data}/morvantile.db)"},
     {"public-origin", "MORVANTILE_PUBLIC_ORIGIN", "origin used in e-mailed links (default http://{listen})"},
     {"web-root", "MORVANTILE_WEB_ROOT", "built web application to serve at / (default: see README)"},
-    {"mail", "MORVANTILE_MAIL", "outbox (default: {data}/outbox/) or smtp://USER:PASS@HOST:PORT?from=ADDRESS, smtps://..."},
+    {"mail", "MORVANTILE_MAIL",
+     "outbox (default: {data}/outbox/) or smtp://USER:PASS@HOST:PORT?from=ADDRESS, smtps://..."},
     {"admin-email", "MORVANTILE_ADMIN_EMAIL", "account e-mail that may administer; repeat or separate with commas"},
     {"threads", "MORVANTILE_THREADS", "worker threads running requests (default: twice the CPUs, 4 to 32)"},
     {"request-timeout", "MORVANTILE_REQUEST_TIMEOUT", "seconds a client has to send a whole request (default 30)"},
+    {"trusted-proxy", "MORVANTILE_TRUSTED_PROXY",
+     "IP address of a reverse proxy whose X-Forwarded-For names the client; repeat or separate with commas (default "
+     "none)"},
     {"sign-in-links-per-client", "MORVANTILE_SIGN_IN_LINKS_PER_CLIENT",
-     "sign-in links one client address may ask for in 15 minutes (default 30; raise it for many people behind one address)"},
+     "sign-in links one client address may ask for in 15 minutes (default 30; raise it for many people behind one "
+     "address)"},
 };
 
 const Flag* find_flag(std::string_view name) {
@@ -133,11 +141,34 @@ ParseResult parse_config(const std::vector<std::string>& args, const Environment
     }
     given.emplace(name, value);
   }
-  // The last flag wins; lists (admin e-mails) gather every one.
+  // The last flag wins; lists (admin e-mails, trusted proxies) gather every one.
   auto value_of = [&](const char* name) -> std::optional<std::string> {
     auto [first, last] = given.equal_range(name);
     if (first != last) return std::prev(last)->second;
     return env(find_flag(name)->environment);
+  };
+
+  // Every flag of a list, else its environment variable; entries separated by
+  // commas, trimmed and lower-cased, empty ones dropped.
+  auto list_of = [&](const char* name) {
+    std::vector<std::string> texts;
+    auto [first, last] = given.equal_range(name);
+    for (auto it = first; it != last; ++it) texts.push_back(it->second);
+    if (texts.empty())
+      if (auto from_env = env(find_flag(name)->environment)) texts.push_back(*from_env);
+    std::vector<std::string> entries;
+    for (const auto& list : texts) {
+      std::size_t start = 0;
+      while (start <= list.size()) {
+        auto comma = list.find(',', start);
+        std::string entry =
+            trim_lower(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (!entry.empty()) entries.push_back(std::move(entry));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+      }
+    }
+    return entries;
   };
 
   Config config;
@@ -163,23 +194,15 @@ ParseResult parse_config(const std::vector<std::string>& args, const Environment
   } catch (const std::invalid_argument& error) {
     throw ConfigError(error.what());
   }
-  std::vector<std::string> admin_lists;
-  auto [first, last] = given.equal_range("admin-email");
-  for (auto it = first; it != last; ++it) admin_lists.push_back(it->second);
-  if (admin_lists.empty())
-    if (auto from_env = env("MORVANTILE_ADMIN_EMAIL")) admin_lists.push_back(*from_env);
-  for (const auto& list : admin_lists) {
-    std::size_t start = 0;
-    while (start <= list.size()) {
-      auto comma = list.find(',', start);
-      std::string email = trim_lower(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-      if (!email.empty()) {
-        if (email.find('@') == std::string::npos) throw ConfigError("--admin-email \"" + email + "\" is not an e-mail address");
-        config.admin_emails.push_back(email);
-      }
-      if (comma == std::string::npos) break;
-      start = comma + 1;
-    }
+  for (const auto& email : list_of("admin-email")) {
+    if (email.find('@') == std::string::npos)
+      throw ConfigError("--admin-email \"" + email + "\" is not an e-mail address");
+    config.admin_emails.push_back(email);
+  }
+  for (const auto& proxy : list_of("trusted-proxy")) {
+    auto address = http::normalized_address(proxy);
+    if (!address) throw ConfigError("--trusted-proxy \"" + proxy + "\" is not an IP address");
+    config.trusted_proxies.push_back(*address);
   }
   unsigned cpus = std::max(1u, std::thread::hardware_concurrency());
   config.threads = value_of("threads") ? whole_number("threads", *value_of("threads"), 1, 256)

@@ -1,8 +1,6 @@
 #pragma once
 // Start-up configuration: command-line flags, then `MORVANTILE_*` environment
 // variables, then defaults. Flags win over the environment.
-#include "config/mail_settings.hpp"
-
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -10,20 +8,23 @@
 #include <string>
 #include <vector>
 
+#include "config/mail_settings.hpp"
+
 namespace morvantile::config {
 
 struct Config {
   std::string listen_host = "127.0.0.1";
   unsigned short listen_port = 8787;
   std::filesystem::path data_dir;
-  std::string database;        // "sqlite:PATH" or "postgresql://..."
-  std::string public_origin;   // origin used in e-mailed links, no trailing slash
+  std::string database;       // "sqlite:PATH" or "postgresql://..."
+  std::string public_origin;  // origin used in e-mailed links, no trailing slash
   std::filesystem::path web_root;
   MailSettings mail;
   std::vector<std::string> admin_emails;  // trimmed, lower case
   int threads = 8;                        // workers running handlers
   std::chrono::milliseconds request_timeout{30000};
-  int sign_in_links_per_client = 30;      // per 15 minutes, from one client address
+  int sign_in_links_per_client = 30;         // per 15 minutes, from one client address
+  std::vector<std::string> trusted_proxies;  // IP addresses whose X-Forwarded-For names the client
 
   bool is_admin_email(const std::string& email) const;
 };

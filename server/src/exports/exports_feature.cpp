@@ -1,7 +1,10 @@
 // The exports area: requesting, listing and downloading account exports.
 // Downloads go through a short-lived signed address, so the desktop program
 // can open it without sending its bearer token.
+#include <fstream>
+
 #include "account/account_cleanup.hpp"
+#include "app/area_routes.hpp"
 #include "app/feature_registry.hpp"
 #include "exports/export_jobs.hpp"
 #include "http/paging.hpp"
@@ -10,8 +13,6 @@
 #include "store/store_error.hpp"
 #include "store/timestamp.hpp"
 #include "store/uuid.hpp"
-
-#include <fstream>
 
 namespace morvantile::exports {
 
@@ -92,42 +93,35 @@ class ExportRoutes {
           "INSERT INTO exports (id, account_id, status, size, file_count, created_at, expires_at) "
           "VALUES (:id, :account, 'pending', 0, 0, :now, :expires)",
           {{"id", id}, {"now", store::format_instant(now)}, {"expires", store::format_instant(now + export_lifetime)}});
-      return export_json(*scope.query_one(std::string("SELECT ") + export_columns +
-                                          " FROM exports WHERE id = :id AND account_id = :account",
-                                          {{"id", id}}));
+      return export_json(*scope.query_one(
+          std::string("SELECT ") + export_columns + " FROM exports WHERE id = :id AND account_id = :account",
+          {{"id", id}}));
     });
   }
 
-  Response list_exports(Request& request) {
+  Response list_exports(Request& request, store::AccountScope& scope) {
     auto page = http::PageRequest::from(request);
-    auto items = app_.store.read([&](store::Tx& tx) {
-      store::AccountScope scope(tx, request.account());
-      auto rows = scope.query(std::string("SELECT ") + export_columns + " FROM exports WHERE account_id = :account" +
-                                  page.after_clause({"created_at", "id"}, http::SortOrder::descending) +
-                                  " ORDER BY created_at DESC, id DESC LIMIT :limit",
-                              page.params());
-      json items = json::array();
-      for (const auto& row : rows) items.push_back(export_json(row));
-      return items;
-    });
+    auto rows = scope.query(std::string("SELECT ") + export_columns + " FROM exports WHERE account_id = :account" +
+                                page.after_clause({"created_at", "id"}, http::SortOrder::descending) +
+                                " ORDER BY created_at DESC, id DESC LIMIT :limit",
+                            page.params());
+    json items = json::array();
+    for (const auto& row : rows) items.push_back(export_json(row));
     return Response::json(page.answer(items, [](const json& item) {
       return json::array({item["createdAt"], item["id"]});
     }));
   }
 
-  Response download_address(Request& request) {
+  Response download_address(Request& request, store::AccountScope& scope) {
     const auto& id = request.path_param("id");
-    auto status = app_.store.read([&](store::Tx& tx) -> std::optional<std::string> {
-      store::AccountScope scope(tx, request.account());
-      auto row = scope.query_one("SELECT status FROM exports WHERE id = :id AND account_id = :account", {{"id", id}});
-      return row ? std::optional(row->text("status")) : std::nullopt;
-    });
-    if (!status) throw http::Problem::not_found("This export does not exist.");
-    if (*status != "ready") throw http::Problem::conflict("This export is not ready to download.");
+    auto row = scope.query_one("SELECT status FROM exports WHERE id = :id AND account_id = :account", {{"id", id}});
+    if (!row) throw http::Problem::not_found("This export does not exist.");
+    if (row->text("status") != "ready") throw http::Problem::conflict("This export is not ready to download.");
     const auto expires = store::now() + download_lifetime;
     const auto expires_unix = std::chrono::duration_cast<std::chrono::seconds>(expires.time_since_epoch()).count();
-    const auto url = app_.config.public_origin + "/api/account/exports/" + id + "/file?expires=" +
-                     std::to_string(expires_unix) + "&signature=" + app_.secrets.sign(signed_message(id, expires_unix));
+    const auto url = app_.config.public_origin + "/api/account/exports/" + id +
+                     "/file?expires=" + std::to_string(expires_unix) +
+                     "&signature=" + app_.secrets.sign(signed_message(id, expires_unix));
     return Response::json({{"url", url}, {"expiresAt", store::format_instant(expires)}});
   }
 
@@ -143,8 +137,7 @@ class ExportRoutes {
     } catch (const std::exception&) {
       expires = 0;
     }
-    const auto now_unix =
-        std::chrono::duration_cast<std::chrono::seconds>(store::now().time_since_epoch()).count();
+    const auto now_unix = std::chrono::duration_cast<std::chrono::seconds>(store::now().time_since_epoch()).count();
     if (expires < now_unix || !app_.secrets.verify(signed_message(id, expires), signature)) {
       throw http::Problem(403, "invalid_signature", "Download address refused",
                           "This download address has expired. Open the export page and download again.");
@@ -177,16 +170,17 @@ class ExportRoutes {
 void install_exports(app::AppContext& app) {
   auto jobs = std::make_shared<ExportJobs>(app);
   auto routes = std::make_shared<ExportRoutes>(app, *jobs);
-  account::add_account_cleanup([jobs](const std::string& account_id) {
-    std::filesystem::remove_all(jobs->account_folder(account_id));
-  });
+  account::add_account_cleanup(
+      [jobs](const std::string& account_id) { std::filesystem::remove_all(jobs->account_folder(account_id)); });
   using http::Access;
+  // Asking for an export wakes the job runner once the export is stored.
   app.router.add("POST", "/api/account/exports", Access::signed_in,
                  [routes](Request& r) { return routes->request_export(r); });
-  app.router.add("GET", "/api/account/exports", Access::signed_in,
-                 [routes](Request& r) { return routes->list_exports(r); });
-  app.router.add("GET", "/api/account/exports/{id}/download", Access::signed_in,
-                 [routes](Request& r) { return routes->download_address(r); });
+  app::AreaRoutes scoped(app);
+  scoped.read("GET", "/api/account/exports",
+              [routes](Request& r, store::AccountScope& scope) { return routes->list_exports(r, scope); });
+  scoped.read("GET", "/api/account/exports/{id}/download",
+              [routes](Request& r, store::AccountScope& scope) { return routes->download_address(r, scope); });
   app.router.add("GET", "/api/account/exports/{id}/file", Access::public_route,
                  [routes](Request& r) { return routes->download_file(r); });
   jobs->start();

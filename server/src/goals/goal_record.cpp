@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "notes/note_text.hpp"
+#include "http/json_nullable.hpp"
 #include "store/uuid.hpp"
+#include "text/unicode_text.hpp"
 
 namespace morvantile::goals {
 
@@ -17,8 +18,7 @@ constexpr int max_every = 366;
 // Histories are read from the goal's first day; a window reaches back at most this far.
 constexpr int max_history_days = 366 * 20;
 
-json or_null(const std::optional<std::string>& text) { return text ? json(*text) : json(nullptr); }
-json or_null(const std::optional<double>& number) { return number ? json(*number) : json(nullptr); }
+using http::or_null;
 
 // A nullable field of the body over the current value: absent keeps it, null clears it.
 template <class T, class Read>
@@ -35,7 +35,7 @@ void overlay_id(http::JsonBody& body, const char* field, std::optional<std::stri
   overlay(body, field, value, [&](const char* name) -> std::optional<std::string> {
     auto text = body.string(name);
     if (!text) return std::nullopt;
-    auto id = notes::lower_case(*text);
+    auto id = text::lower_case(*text);
     if (!store::is_uuid(id)) {
       body.fail(name, "not_found", "This does not exist.");
       return std::nullopt;
@@ -81,13 +81,13 @@ GoalSettings settings_of(const store::Row& row) {
 
 void read_settings(http::JsonBody& body, store::AccountScope& scope, GoalSettings& settings) {
   if (auto name = body.string("name")) {
-    auto trimmed = notes::trim_white_space(*name);
-    if (notes::code_points(trimmed) > max_name) body.fail("name", "too_long", "At most 200 characters");
+    auto trimmed = text::trim_white_space(*name);
+    if (text::code_points(trimmed) > max_name) body.fail("name", "too_long", "At most 200 characters");
     settings.name = trimmed;
   }
   if (auto text = body.string("notes")) {
-    auto trimmed = notes::trim_white_space(*text);
-    if (notes::code_points(trimmed) > max_notes) body.fail("notes", "too_long", "At most 10,000 characters");
+    auto trimmed = text::trim_white_space(*text);
+    if (text::code_points(trimmed) > max_notes) body.fail("notes", "too_long", "At most 10,000 characters");
     settings.notes = trimmed;
   }
   if (auto source = body.string("source")) settings.source = *source;

@@ -6,9 +6,10 @@
 #include "app/area_routes.hpp"
 #include "goals/goal_record.hpp"
 #include "http/paging.hpp"
-#include "notes/note_text.hpp"
+#include "store/manual_order.hpp"
 #include "store/timestamp.hpp"
 #include "store/uuid.hpp"
+#include "text/unicode_text.hpp"
 
 namespace morvantile::goals {
 
@@ -18,7 +19,7 @@ using http::Request;
 using http::Response;
 using nlohmann::json;
 
-std::string goal_id_of(const Request& request) { return notes::lower_case(request.path_param("goalId")); }
+std::string goal_id_of(const Request& request) { return text::lower_case(request.path_param("goalId")); }
 
 std::optional<store::Row> find_goal(store::AccountScope& scope, const std::string& id) {
   if (!store::is_uuid(id)) return std::nullopt;
@@ -55,7 +56,7 @@ Response list_goals(Request& request, store::AccountScope& scope) {
            {"metricId", "metric_id"}, {"planId", "plan_id"}, {"exerciseId", "exercise_id"}}) {
     if (auto id = request.query_param(param)) {
       condition += std::string(" AND g.") + column + " = :" + column;
-      extra.emplace_back(column, notes::lower_case(*id));
+      extra.emplace_back(column, text::lower_case(*id));
     }
   }
   const auto zone = time::ZoneDays::of_account(scope);
@@ -77,7 +78,7 @@ Response resolve_subjects(Request& request, store::AccountScope& scope) {
   auto id_param = [&](const char* name) -> std::optional<std::string> {
     auto value = request.query_param(name);
     if (!value || value->empty()) return std::nullopt;
-    auto id = notes::lower_case(*value);
+    auto id = text::lower_case(*value);
     return store::is_uuid(id) ? std::optional(id) : std::nullopt;
   };
   subject.metric_id = id_param("metricId");
@@ -179,17 +180,7 @@ Response move_goal(Request& request, store::AccountScope& scope) {
   body.finish();
   const auto row = require_goal(scope, id);
   if (!row.is_null("archived_at")) throw http::Problem::conflict("Archived goals cannot be moved.");
-  std::vector<std::string> order;
-  for (const auto& each : scope.query("SELECT id FROM goals WHERE account_id = :account AND archived_at IS NULL "
-                                      "AND id <> :id ORDER BY position, id",
-                                      {{"id", id}}))
-    order.push_back(each.text("id"));
-  const auto at = std::min<std::size_t>(static_cast<std::size_t>(*index), order.size());
-  order.insert(order.begin() + static_cast<std::ptrdiff_t>(at), id);
-  std::int64_t position = 0;
-  for (const auto& each : order)
-    scope.exec("UPDATE goals SET position = :position WHERE account_id = :account AND id = :id",
-               {{"id", each}, {"position", position++}});
+  store::move_to_index(scope, "goals", id, *index);
   return Response::no_content();
 }
 

@@ -2,21 +2,22 @@
 
 #include <algorithm>
 
+#include "http/json_nullable.hpp"
 #include "time/zone_days.hpp"
 
 namespace morvantile::goals {
 
 namespace {
 
-nlohmann::json or_null(std::optional<double> value) { return value ? nlohmann::json(*value) : nlohmann::json(nullptr); }
+using http::or_null;
 
-// Share of the way to the target: towards the lower bound, or within the
-// upper one when there is only that.
+// Share of the way to the target: up to the lower bound, and falling again
+// past the upper one.
 double progress_of(const Target& target, std::optional<double> value) {
   if (!value) return 0;
-  if (target.min) return *target.min <= 0 ? 1.0 : std::clamp(*value / *target.min, 0.0, 1.0);
-  if (target.max) return *value <= *target.max ? 1.0 : std::clamp(*target.max / *value, 0.0, 1.0);
-  return 0;
+  if (target.max && *value > *target.max) return *value <= 0 ? 0.0 : std::clamp(*target.max / *value, 0.0, 1.0);
+  if (target.min && *value < *target.min) return *target.min <= 0 ? 1.0 : std::clamp(*value / *target.min, 0.0, 1.0);
+  return 1;
 }
 
 }  // namespace

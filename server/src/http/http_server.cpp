@@ -1,8 +1,7 @@
 #include "http/http_server.hpp"
 
-#include "app/log.hpp"
-#include "http/request_pipeline.hpp"
-
+#include <array>
+#include <atomic>
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
@@ -15,15 +14,16 @@
 #include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-
-#include <array>
-#include <atomic>
-#include <limits>
 #include <condition_variable>
 #include <ctime>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <thread>
+
+#include "app/log.hpp"
+#include "http/forwarded_client.hpp"
+#include "http/request_pipeline.hpp"
 
 namespace morvantile::http {
 
@@ -57,7 +57,15 @@ struct HttpServer::State {
   asio::signal_set signals;
   asio::thread_pool workers;
 
+  // Accepting pauses while the process is out of file descriptors.
+  static constexpr std::chrono::milliseconds descriptor_back_off{100};
+  static constexpr std::chrono::seconds descriptor_log_interval{10};
+  asio::steady_timer accept_pause{io};
+  std::chrono::steady_clock::time_point descriptors_logged_at{};
+  long refused_for_descriptors = 0;
+
   void accept();
+  void wait_for_descriptors(const beast::error_code& error);
   void begin_stop();
 };
 
@@ -120,10 +128,21 @@ class Session : public std::enable_shared_from_this<Session> {
     // The route decides the body limit once the header is in.
     parser_->body_limit(std::numeric_limits<std::uint64_t>::max());
     waiting_for_request_ = true;
-    started_ = std::chrono::steady_clock::now();
     arm_timer();
-    bhttp::async_read_header(stream_, buffer_, *parser_,
-                             [self = shared_from_this()](beast::error_code error, std::size_t) { self->on_header(error); });
+    // A request's time runs from its first byte, not from when a keep-alive
+    // connection began to wait for it.
+    if (buffer_.size() > 0) return read_rest_of_header();
+    stream_.socket().async_wait(tcp::socket::wait_read, [self = shared_from_this()](beast::error_code error) {
+      if (error) return self->on_header(error);
+      self->read_rest_of_header();
+    });
+  }
+
+  void read_rest_of_header() {
+    started_ = std::chrono::steady_clock::now();
+    bhttp::async_read_header(
+        stream_, buffer_, *parser_,
+        [self = shared_from_this()](beast::error_code error, std::size_t) { self->on_header(error); });
   }
 
   void arm_timer() {
@@ -148,6 +167,12 @@ class Session : public std::enable_shared_from_this<Session> {
     waiting_for_request_ = false;
     if (error) return on_read_error(error);
     auto& header = parser_->get();
+    // A body framed by any coding but a final `chunked` cannot be told from
+    // the next request: refused, and the connection closes (RFC 9112 6.3).
+    if (header.find(bhttp::field::transfer_encoding) != header.end() && !parser_->chunked()) {
+      timer_.cancel();
+      return fail(Problem::bad_request("Transfer-Encoding must end with chunked."), 400);
+    }
     std::string target(header.target());
     std::string path = target.substr(0, target.find('?'));
     std::size_t limit = server_.pipeline.body_limit(std::string(header.method_string()), path);
@@ -178,10 +203,11 @@ class Session : public std::enable_shared_from_this<Session> {
   void on_read_error(beast::error_code error) {
     timer_.cancel();
     bool some = buffer_.size() > 0 || (parser_ && parser_->got_some());
-    if (error == bhttp::error::end_of_stream || error == asio::error::eof ||
-        error == asio::error::connection_reset || (!some && (timed_out_ || error == asio::error::operation_aborted)))
+    if (error == bhttp::error::end_of_stream || error == asio::error::eof || error == asio::error::connection_reset ||
+        (!some && (timed_out_ || error == asio::error::operation_aborted)))
       return close();
-    if (timed_out_) return fail(Problem(408, "timeout", "Request timeout", "The request took too long to arrive."), 408);
+    if (timed_out_)
+      return fail(Problem(408, "timeout", "Request timeout", "The request took too long to arrive."), 408);
     if (error == bhttp::error::header_limit)
       return fail(Problem(431, "too_large", "Headers too large", "The request headers are too large."), 431);
     if (error == asio::error::operation_aborted) return close();
@@ -203,10 +229,14 @@ class Session : public std::enable_shared_from_this<Session> {
     } catch (const Problem& problem) {
       return fail(problem, problem.status());
     }
-    for (const auto& field : message) request->headers.emplace(std::string(field.name_string()), std::string(field.value()));
+    for (const auto& field : message)
+      request->headers.emplace(std::string(field.name_string()), std::string(field.value()));
     request->parse_cookies();
     request->body = std::move(message.body());
-    request->client_address = client_address_;
+    std::optional<std::string> forwarded_for;  // several fields read as one list, in order
+    for (auto [at, end] = request->headers.equal_range("X-Forwarded-For"); at != end; ++at)
+      forwarded_for = forwarded_for ? *forwarded_for + "," + at->second : at->second;
+    request->client_address = forwarded_client_address(client_address_, forwarded_for, server_.options.trusted_proxies);
     handle(request);
   }
 
@@ -241,7 +271,8 @@ class Session : public std::enable_shared_from_this<Session> {
     message->set(bhttp::field::date, http_date());
     bool keep = keep_alive_ && !server_.stopping;
     message->keep_alive(keep);
-    bool no_body = response.status == 204 || response.status == 304 || (response.status >= 100 && response.status < 200);
+    bool no_body =
+        response.status == 204 || response.status == 304 || (response.status >= 100 && response.status < 200);
     if (head) {
       message->content_length(response.body.size());
     } else if (!no_body) {
@@ -260,8 +291,9 @@ class Session : public std::enable_shared_from_this<Session> {
     };
     if (head) {
       auto serializer = std::make_shared<bhttp::response_serializer<bhttp::string_body>>(*message);
-      bhttp::async_write_header(stream_, *serializer,
-                                [serializer, on_written](beast::error_code error, std::size_t n) { on_written(error, n); });
+      bhttp::async_write_header(stream_, *serializer, [serializer, on_written](beast::error_code error, std::size_t n) {
+        on_written(error, n);
+      });
     } else {
       bhttp::async_write(stream_, *message, on_written);
     }
@@ -371,6 +403,12 @@ void HttpServer::State::accept() {
   acceptor.async_accept(asio::make_strand(io), [this](beast::error_code error, tcp::socket socket) {
     if (error) {
       if (stopping || error == asio::error::operation_aborted) return;
+      // Out of file descriptors: the waiting connection stays queued, so
+      // accepting again at once fails again at once. Wait for open
+      // connections to end, and say so once per interval, not per attempt.
+      if (error == asio::error::no_descriptors || error == boost::system::errc::too_many_files_open_in_system) {
+        return wait_for_descriptors(error);
+      }
       app::log_warn("accept failed: " + error.message());
     } else {
       socket.set_option(tcp::no_delay(true));
@@ -380,11 +418,27 @@ void HttpServer::State::accept() {
   });
 }
 
+void HttpServer::State::wait_for_descriptors(const beast::error_code& error) {
+  const auto now = std::chrono::steady_clock::now();
+  ++refused_for_descriptors;
+  if (now - descriptors_logged_at >= descriptor_log_interval) {
+    app::log_warn("accept failed: " + error.message() + " (" + std::to_string(refused_for_descriptors) +
+                  " times since the last report); waiting for connections to close");
+    descriptors_logged_at = now;
+    refused_for_descriptors = 0;
+  }
+  accept_pause.expires_after(descriptor_back_off);
+  accept_pause.async_wait([this](beast::error_code waited) {
+    if (!waited && !stopping) accept();
+  });
+}
+
 void HttpServer::State::begin_stop() {
   if (stopping.exchange(true)) return;
   asio::post(io, [this] {
     beast::error_code ignored;
     acceptor.close(ignored);
+    accept_pause.cancel();
     signals.cancel(ignored);
     // Taken out under the lock but let go outside it: the last reference to
     // a session ends it, and its destructor takes the lock.

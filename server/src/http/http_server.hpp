@@ -3,26 +3,29 @@
 // threads, so a handler that waits on the store holds one thread and the
 // others serve the remaining connections; streaming answers run on a
 // separate worker pool.
-#include "http/router.hpp"
-
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "http/router.hpp"
 
 namespace morvantile::http {
 
 struct ServerOptions {
   std::string host = "127.0.0.1";
   unsigned short port = 8787;  // 0: any free port
-  int io_threads = 8;      // run connections and handlers
-  int worker_threads = 8;  // run streaming answers
+  int io_threads = 8;          // run connections and handlers
+  int worker_threads = 8;      // run streaming answers
   // To receive a whole request; also how long an idle keep-alive connection stays.
   std::chrono::milliseconds request_timeout{30000};
-  std::chrono::milliseconds shutdown_grace{15000};   // for in-flight work at stop
-  std::optional<std::filesystem::path> web_root;     // the built web application
+  std::chrono::milliseconds shutdown_grace{15000};  // for in-flight work at stop
+  std::optional<std::filesystem::path> web_root;    // the built web application
+  // Peers whose X-Forwarded-For names the client (normalized IP addresses).
+  std::vector<std::string> trusted_proxies;
 };
 
 class HttpServer {

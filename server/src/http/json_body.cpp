@@ -1,12 +1,13 @@
 #include "http/json_body.hpp"
 
+#include "http/request_json.hpp"
+
 namespace morvantile::http {
 
 namespace {
 nlohmann::json parse_object(const std::string& text) {
   if (text.find_first_not_of(" \t\r\n") == std::string::npos) return nlohmann::json::object();
-  nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
-  if (value.is_discarded()) throw Problem::bad_request("The request body is not valid JSON.");
+  nlohmann::json value = parse_request_json(text, JsonCharacters::text_only);
   if (!value.is_object()) throw Problem::bad_request("The request body must be a JSON object.");
   return value;
 }

@@ -6,16 +6,15 @@
 //   auto email = body.string("email", Presence::required);
 //   auto day = body.integer("weekStartDay");
 //   body.finish();
-#include "http/problem.hpp"
-#include "http/request.hpp"
-
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "http/problem.hpp"
+#include "http/request.hpp"
 
 namespace morvantile::http {
 
@@ -24,7 +23,8 @@ enum class Presence { optional, required };
 class JsonBody {
  public:
   // Throws Problem (400 bad_request) when the body is not JSON or not an
-  // object. An empty body reads as an empty object.
+  // object, nests too deep, holds too many values or carries U+0000 in any
+  // text (see request_json.hpp). An empty body reads as an empty object.
   explicit JsonBody(const Request& request);
   explicit JsonBody(nlohmann::json object);
 

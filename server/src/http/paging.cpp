@@ -1,15 +1,18 @@
 #include "http/paging.hpp"
 
-#include "http/problem.hpp"
-
 #include <sodium.h>
 
 #include <charconv>
 
+#include "http/problem.hpp"
+#include "http/request_json.hpp"
+
 namespace morvantile::http {
 
 namespace {
-Problem bad_cursor() { return Problem::invalid("cursor", "This cursor is not valid. Start again from the first page."); }
+Problem bad_cursor() {
+  return Problem::invalid("cursor", "This cursor is not valid. Start again from the first page.");
+}
 
 store::Value to_value(const nlohmann::json& key) {
   if (key.is_string()) return key.get<std::string>();
@@ -40,8 +43,13 @@ nlohmann::json decode_cursor(std::string_view cursor) {
       end != cursor.data() + cursor.size())
     throw bad_cursor();
   bytes.resize(length);
-  auto key = nlohmann::json::parse(bytes, nullptr, false);
-  if (key.is_discarded() || !key.is_array() || key.empty()) throw bad_cursor();
+  nlohmann::json key;
+  try {
+    key = parse_request_json(bytes, JsonCharacters::text_only);
+  } catch (const Problem&) {
+    throw bad_cursor();
+  }
+  if (!key.is_array() || key.empty()) throw bad_cursor();
   for (const auto& part : key)
     if (part.is_object() || part.is_array()) throw bad_cursor();
   return key;
@@ -84,7 +92,8 @@ std::string PageRequest::after_clause(const std::vector<std::string>& columns, S
 store::Params PageRequest::params(store::Params extra) const {
   extra.emplace_back("limit", limit + 1);
   if (after)
-    for (std::size_t i = 0; i < after->size(); ++i) extra.emplace_back("after_" + std::to_string(i), to_value((*after)[i]));
+    for (std::size_t i = 0; i < after->size(); ++i)
+      extra.emplace_back("after_" + std::to_string(i), to_value((*after)[i]));
   return extra;
 }
 

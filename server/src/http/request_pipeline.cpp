@@ -4,6 +4,7 @@
 #include "http/cors.hpp"
 #include "http/trace_context.hpp"
 #include "store/store_error.hpp"
+#include "text/utf8.hpp"
 
 namespace morvantile::http {
 
@@ -37,14 +38,30 @@ void RequestPipeline::log_request(std::string_view method, std::string_view path
   for (auto& c : safe_path)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
   std::string line = std::string(method) + " " + safe_path + " " + std::to_string(status) + " " +
-                     std::to_string(micros / 1000) + "." + std::to_string(micros % 1000 / 100) + "ms trace=" +
-                     std::string(trace_id);
+                     std::to_string(micros / 1000) + "." + std::to_string(micros % 1000 / 100) +
+                     "ms trace=" + std::string(trace_id);
   app::log_info(line);
 }
+
+namespace {
+// Path and query values reach the store as text: both engines must see the
+// same characters, and PostgreSQL refuses bytes that are not UTF-8 and cuts
+// text at U+0000.
+bool is_plain_text(std::string_view value) {
+  return value.find('\0') == std::string_view::npos && text::is_valid_utf8(value);
+}
+
+void check_address_text(const Request& request) {
+  bool plain = is_plain_text(request.path);
+  for (const auto& [name, value] : request.query) plain = plain && is_plain_text(name) && is_plain_text(value);
+  if (!plain) throw Problem::bad_request("The address holds bytes that are not UTF-8 text.");
+}
+}  // namespace
 
 Response RequestPipeline::route(Request& request) const {
   if (is_preflight(request)) return preflight_response(request);
   if (is_api_path(request.path)) {
+    check_address_text(request);
     auto match = router_.match(request.method, request.path);
     if (!match.route) {
       if (match.allowed.empty()) throw Problem::not_found("There is no such API operation.");
@@ -73,6 +90,24 @@ Response RequestPipeline::route(Request& request) const {
   return site_->serve(request);
 }
 
+namespace {
+// A value of the request that the database refused is the client's fault; an
+// unreachable database is a moment's outage; anything else is ours.
+Problem store_problem(const store::StoreError& error, const std::string& trace_id) {
+  switch (error.kind()) {
+    case store::StoreError::Kind::invalid_value:
+      app::log_warn("refused a value trace=" + trace_id + ": " + error.what());
+      return Problem::bad_request("A value in this request has the wrong form.");
+    case store::StoreError::Kind::unavailable:
+      app::log_error("database unavailable trace=" + trace_id + ": " + error.what());
+      return Problem::unavailable("The database cannot be reached. Try again in a moment.");
+    default:
+      app::log_error("database error trace=" + trace_id + ": " + error.what());
+      return Problem::internal();
+  }
+}
+}  // namespace
+
 Response RequestPipeline::handle(Request& request) const {
   if (request.trace_id.empty()) request.trace_id = trace_id_for(request.header("traceparent"));
   Response response;
@@ -81,12 +116,7 @@ Response RequestPipeline::handle(Request& request) const {
   } catch (const Problem& problem) {
     response = problem_response(problem, request.trace_id);
   } catch (const store::StoreError& error) {
-    bool unavailable = error.kind() == store::StoreError::Kind::unavailable;
-    app::log_error(std::string(unavailable ? "database unavailable" : "database error") + " trace=" + request.trace_id +
-                   ": " + error.what());
-    response = problem_response(unavailable ? Problem::unavailable("The database cannot be reached. Try again in a moment.")
-                                            : Problem::internal(),
-                                request.trace_id);
+    response = problem_response(store_problem(error, request.trace_id), request.trace_id);
   } catch (const std::exception& error) {
     app::log_error("request failed trace=" + request.trace_id + ": " + error.what());
     response = problem_response(Problem::internal(), request.trace_id);

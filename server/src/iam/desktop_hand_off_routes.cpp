@@ -1,3 +1,4 @@
+#include "app/area_routes.hpp"
 #include "http/json_body.hpp"
 #include "iam/iam_routes.hpp"
 #include "iam/pkce.hpp"
@@ -17,7 +18,7 @@ using http::Response;
 
 constexpr std::size_t max_device_name = 100;
 
-Response create_code(store::Store& store, Request& request) {
+Response create_code(Request& request, store::AccountScope& scope) {
   http::JsonBody body(request);
   auto challenge = body.string("challenge", http::Presence::required);
   if (challenge && !is_token_text(*challenge, 43, 43)) {
@@ -26,16 +27,13 @@ Response create_code(store::Store& store, Request& request) {
   body.finish();
   const auto code = random_token();
   const auto expires = store::now() + desktop_code_lifetime;
-  store.transaction([&](store::Tx& tx) {
-    store::AccountScope scope(tx, request.account());
-    scope.exec(
-        "INSERT INTO desktop_codes (code_hash, account_id, challenge, created_at, expires_at) "
-        "VALUES (:hash, :account, :challenge, :now, :expires)",
-        {{"hash", token_hash(code)},
-         {"challenge", *challenge},
-         {"now", store::now_text()},
-         {"expires", store::format_instant(expires)}});
-  });
+  scope.exec(
+      "INSERT INTO desktop_codes (code_hash, account_id, challenge, created_at, expires_at) "
+      "VALUES (:hash, :account, :challenge, :now, :expires)",
+      {{"hash", token_hash(code)},
+       {"challenge", *challenge},
+       {"now", store::now_text()},
+       {"expires", store::format_instant(expires)}});
   return Response::json({{"code", code}, {"expiresAt", store::format_instant(expires)}}, 201);
 }
 
@@ -82,8 +80,7 @@ Response exchange_code(store::Store& store, Request& request) {
 
 void add_desktop_hand_off_routes(app::AppContext& app) {
   auto& store = app.store;
-  app.router.add("POST", "/api/iam/desktop/codes", http::Access::signed_in,
-                 [&store](Request& r) { return create_code(store, r); });
+  app::AreaRoutes(app).write("POST", "/api/iam/desktop/codes", create_code);
   app.router.add("POST", "/api/iam/desktop/token", http::Access::public_route,
                  [&store](Request& r) { return exchange_code(store, r); });
 }

@@ -69,6 +69,13 @@ CREATE TABLE rate_limit_hits (
 );
 CREATE INDEX rate_limit_hits_bucket ON rate_limit_hits (bucket, hit_at);
 CREATE INDEX rate_limit_hits_age ON rate_limit_hits (hit_at);
+)sql"),
+          store::Migration::script("iam", 4, "one row per rate-limit bucket, locked while its hits are counted", R"sql(
+CREATE TABLE rate_limit_buckets (
+  bucket TEXT PRIMARY KEY,
+  touched_at BIGINT NOT NULL
+);
+CREATE INDEX rate_limit_buckets_age ON rate_limit_buckets (touched_at);
 )sql")};
 }
 

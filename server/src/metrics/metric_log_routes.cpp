@@ -11,7 +11,7 @@
 #include "metrics/metric_records.hpp"
 #include "metrics/metric_routes.hpp"
 #include "metrics/metric_text.hpp"
-#include "notes/note_text.hpp"
+#include "text/unicode_text.hpp"
 #include "store/timestamp.hpp"
 #include "store/uuid.hpp"
 
@@ -27,8 +27,8 @@ constexpr std::size_t max_note = 10000;
 // Clocks of devices differ a little; an entry a minute ahead is still "now".
 constexpr auto allowed_clock_skew = std::chrono::minutes(1);
 
-std::string metric_id_of(const Request& request) { return notes::lower_case(request.path_param("metricId")); }
-std::string log_id_of(const Request& request) { return notes::lower_case(request.path_param("logId")); }
+std::string metric_id_of(const Request& request) { return text::lower_case(request.path_param("metricId")); }
+std::string log_id_of(const Request& request) { return text::lower_case(request.path_param("logId")); }
 
 // The entry value for the metric's unit, with the field error a person can act on.
 std::optional<double> read_value(http::JsonBody& body, const MetricRecord& metric) {

@@ -1,16 +1,11 @@
 #include "metrics/metric_records.hpp"
 
+#include "http/json_nullable.hpp"
 #include "store/uuid.hpp"
 
 namespace morvantile::metrics {
 
-namespace {
-
-nlohmann::json or_null(const std::optional<std::string>& text) {
-  return text ? nlohmann::json(*text) : nlohmann::json(nullptr);
-}
-
-}  // namespace
+using http::or_null;
 
 http::Problem metric_not_found() { return http::Problem::not_found("This metric does not exist."); }
 http::Problem unit_not_found() { return http::Problem::not_found("This unit does not exist."); }

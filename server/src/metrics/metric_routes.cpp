@@ -10,10 +10,11 @@
 #include "http/paging.hpp"
 #include "metrics/metric_records.hpp"
 #include "metrics/metric_text.hpp"
-#include "notes/note_text.hpp"
 #include "store/like_pattern.hpp"
+#include "store/manual_order.hpp"
 #include "store/timestamp.hpp"
 #include "store/uuid.hpp"
+#include "text/unicode_text.hpp"
 
 namespace morvantile::metrics {
 
@@ -26,7 +27,7 @@ using nlohmann::json;
 constexpr std::size_t max_description = 10000;
 constexpr std::size_t max_statement = 300;
 
-std::string metric_id_of(const Request& request) { return notes::lower_case(request.path_param("metricId")); }
+std::string metric_id_of(const Request& request) { return text::lower_case(request.path_param("metricId")); }
 
 // `true`, `false`, or absent; anything else is a field error.
 std::optional<bool> query_flag(const Request& request, const std::string& name) {
@@ -39,7 +40,7 @@ std::optional<bool> query_flag(const Request& request, const std::string& name) 
 
 Response list_metrics(Request& request, store::AccountScope& scope) {
   const auto page = http::PageRequest::from(request);
-  const auto q = notes::lower_case(notes::trim_white_space(request.query_param("q").value_or("")));
+  const auto q = text::lower_case(text::trim_white_space(request.query_param("q").value_or("")));
   const bool archived_only = query_flag(request, "archivedOnly").value_or(false);
   const bool include_archived = query_flag(request, "includeArchived").value_or(false);
   const bool unlinked = query_flag(request, "unlinked").value_or(false);
@@ -87,7 +88,7 @@ Response create_metric(Request& request, store::AccountScope& scope) {
   auto unit_id = body.string("unitId", http::Presence::required);
   std::optional<store::Row> unit;
   if (unit_id) {
-    unit = find_unit(scope, notes::lower_case(*unit_id));
+    unit = find_unit(scope, text::lower_case(*unit_id));
     if (!unit) body.fail("unitId", "not_found", "Choose a unit");
   }
   auto several = body.boolean("allowMultiplePerDay");
@@ -114,7 +115,7 @@ Response create_metric(Request& request, store::AccountScope& scope) {
       {{"id", id},
        {"position", position},
        {"name", *name},
-       {"key", notes::lower_case(*name)},
+       {"key", text::lower_case(*name)},
        {"description", *description},
        {"unit", unit->text("unit_id")},
        {"several", *several},
@@ -136,14 +137,14 @@ Response update_metric(Request& request, store::AccountScope& scope) {
   if (auto typed = body.string("name"))
     if (auto name = bounded_text(body, "name", *typed, 1, 100)) {
       changes["name"] = *name;
-      changes["name_key"] = notes::lower_case(*name);
+      changes["name_key"] = text::lower_case(*name);
     }
   if (auto typed = body.string("description"))
     if (auto description = bounded_text(body, "description", *typed, 0, max_description))
       changes["description"] = *description;
   std::optional<store::Row> new_unit;
   if (auto unit_id = body.string("unitId")) {
-    new_unit = find_unit(scope, notes::lower_case(*unit_id));
+    new_unit = find_unit(scope, text::lower_case(*unit_id));
     if (!new_unit)
       body.fail("unitId", "not_found", "Choose a unit");
     else if (new_unit->text("unit_kind") != metric.unit.kind)
@@ -200,8 +201,7 @@ Response delete_metric(Request& request, store::AccountScope& scope) {
   return Response::no_content();
 }
 
-// Places the metric at `index` among the active metrics (archived ones keep
-// their places behind them) and numbers them afresh.
+// Places the metric at `index` among the active metrics.
 Response move_metric(Request& request, store::AccountScope& scope) {
   const auto id = metric_id_of(request);
   http::JsonBody body(request);
@@ -210,17 +210,7 @@ Response move_metric(Request& request, store::AccountScope& scope) {
   body.finish();
   const auto metric = require_metric(scope, id);
   if (!metric.json["archivedAt"].is_null()) throw http::Problem::conflict("Archived metrics cannot be moved.");
-  std::vector<std::string> order;
-  for (const auto& row : scope.query("SELECT id FROM metrics WHERE account_id = :account AND archived_at IS NULL "
-                                     "AND id <> :id ORDER BY position, id",
-                                     {{"id", id}}))
-    order.push_back(row.text("id"));
-  const auto at = std::min<std::size_t>(static_cast<std::size_t>(*index), order.size());
-  order.insert(order.begin() + static_cast<std::ptrdiff_t>(at), id);
-  std::int64_t position = 0;
-  for (const auto& each : order)
-    scope.exec("UPDATE metrics SET position = :position WHERE account_id = :account AND id = :id",
-               {{"id", each}, {"position", position++}});
+  store::move_to_index(scope, "metrics", id, *index);
   return Response::no_content();
 }
 

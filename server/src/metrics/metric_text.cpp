@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-#include "notes/note_text.hpp"
+#include "text/unicode_text.hpp"
 
 namespace morvantile::metrics {
 
 std::optional<std::string> bounded_text(http::JsonBody& body, const std::string& field, const std::string& value,
                                         std::size_t min, std::size_t max) {
-  auto text = notes::trim_white_space(value);
-  const auto length = notes::code_points(text);
+  auto text = text::trim_white_space(value);
+  const auto length = text::code_points(text);
   if (length < min) {
     body.fail(field, "required", "This field is required.");
     return std::nullopt;

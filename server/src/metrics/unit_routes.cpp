@@ -6,7 +6,7 @@
 #include "metrics/metric_records.hpp"
 #include "metrics/metric_routes.hpp"
 #include "metrics/metric_text.hpp"
-#include "notes/note_text.hpp"
+#include "text/unicode_text.hpp"
 #include "store/like_pattern.hpp"
 #include "store/timestamp.hpp"
 #include "store/uuid.hpp"
@@ -21,7 +21,7 @@ using nlohmann::json;
 
 Response list_units(Request& request, store::AccountScope& scope) {
   const auto page = http::PageRequest::from(request);
-  const auto q = notes::lower_case(notes::trim_white_space(request.query_param("q").value_or("")));
+  const auto q = text::lower_case(text::trim_white_space(request.query_param("q").value_or("")));
   const auto kind = request.query_param("kind");
   if (kind && !is_unit_kind(*kind)) throw http::Problem::invalid("kind", "Choose a unit kind.");
   std::string sql = std::string("SELECT ") + unit_columns + " FROM units u " +
@@ -43,7 +43,7 @@ Response list_units(Request& request, store::AccountScope& scope) {
   json items = json::array();
   for (const auto& row : scope.query(sql, page.params(extra))) items.push_back(unit_json(row));
   return Response::json(page.answer(std::move(items), [](const json& item) {
-    return json::array({notes::lower_case(item["name"].get<std::string>()), item["id"]});
+    return json::array({text::lower_case(item["name"].get<std::string>()), item["id"]});
   }));
 }
 
@@ -68,7 +68,7 @@ Response create_unit(Request& request, store::AccountScope& scope) {
       {{"id", id},
        {"code", *code},
        {"name", *name},
-       {"key", notes::lower_case(*name)},
+       {"key", text::lower_case(*name)},
        {"symbol", *symbol},
        {"kind", *kind},
        {"now", store::now_text()}});

@@ -1,12 +1,12 @@
 #include "notes/note_records.hpp"
 
+#include <algorithm>
+#include <set>
+
 #include "http/problem.hpp"
 #include "notes/note_text.hpp"
 #include "store/timestamp.hpp"
 #include "store/uuid.hpp"
-
-#include <algorithm>
-#include <set>
 
 namespace morvantile::notes {
 
@@ -42,28 +42,29 @@ std::map<std::string, std::vector<NoteTag>> tags_of_notes(store::AccountScope& s
   std::map<std::string, std::vector<NoteTag>> tags;
   auto rows = scope.query(
       "SELECT l.note_id, t.name, t.color FROM note_tag_links l JOIN note_tags t ON t.id = l.tag_id "
-      "JOIN notes n ON n.id = l.note_id WHERE n.account_id = :account AND " + condition +
-          " ORDER BY l.note_id, l.position",
+      "JOIN notes n ON n.id = l.note_id WHERE n.account_id = :account AND " +
+          condition + " ORDER BY l.note_id, l.position",
       params);
   for (const auto& row : rows) tags[row.text("note_id")].push_back({row.text("name"), row.optional_text("color")});
   return tags;
 }
 
 void set_note_tags(store::AccountScope& scope, const std::string& note_id, const std::vector<std::string>& names) {
-  scope.exec("DELETE FROM note_tag_links WHERE note_id IN (SELECT id FROM notes WHERE account_id = :account AND id = :id)",
-             {{"id", note_id}});
+  scope.exec(
+      "DELETE FROM note_tag_links WHERE note_id IN (SELECT id FROM notes WHERE account_id = :account AND id = :id)",
+      {{"id", note_id}});
   const auto now = store::now_text();
   for (std::size_t position = 0; position < names.size(); ++position) {
     const auto& name = names[position];
-    auto tag = scope.query_one("SELECT id FROM note_tags WHERE account_id = :account AND name = :name", {{"name", name}});
-    std::string tag_id;
-    if (tag) {
-      tag_id = tag->text("id");
-    } else {
-      tag_id = store::new_uuid();
-      scope.exec("INSERT INTO note_tags (id, account_id, name, color, created_at) VALUES (:id, :account, :name, NULL, :now)",
-                 {{"id", tag_id}, {"name", name}, {"now", now}});
-    }
+    // Saves adding one new name at once share the tag: the second insert
+    // waits for the first and then does nothing.
+    scope.exec(
+        "INSERT INTO note_tags (id, account_id, name, color, created_at) VALUES (:id, :account, :name, NULL, :now) "
+        "ON CONFLICT (account_id, name) DO NOTHING",
+        {{"id", store::new_uuid()}, {"name", name}, {"now", now}});
+    const auto tag_id =
+        scope.query_one("SELECT id FROM note_tags WHERE account_id = :account AND name = :name", {{"name", name}})
+            ->text("id");
     scope.exec(
         "INSERT INTO note_tag_links (note_id, tag_id, position) SELECT id, :tag, :position FROM notes "
         "WHERE account_id = :account AND id = :id",
@@ -90,9 +91,10 @@ void check_title_free(store::AccountScope& scope, const std::string& title, cons
   if (title.empty()) return;
   // `title <> ''` lets both engines answer from the index on live titles
   // instead of reading every note of the account.
-  auto taken = scope.query_one("SELECT id FROM notes WHERE account_id = :account AND deleted_at IS NULL "
-                               "AND title <> '' AND title = :title AND id <> :except",
-                               {{"title", title}, {"except", except_note_id}});
+  auto taken = scope.query_one(
+      "SELECT id FROM notes WHERE account_id = :account AND deleted_at IS NULL "
+      "AND title <> '' AND title = :title AND id <> :except",
+      {{"title", title}, {"except", except_note_id}});
   if (taken) throw title_taken(title);
 }
 
@@ -104,8 +106,7 @@ void lock_folder_tree(store::AccountScope& scope) {
 FolderTree FolderTree::load(store::AccountScope& scope) {
   FolderTree tree;
   for (const auto& row :
-       scope.query("SELECT id, parent_id FROM note_folders WHERE account_id = :account AND deleted_at IS NULL"))
-  {
+       scope.query("SELECT id, parent_id FROM note_folders WHERE account_id = :account AND deleted_at IS NULL")) {
     auto parent = row.optional_text("parent_id");
     if (parent) tree.children_.emplace(*parent, row.text("id"));
     tree.parents_.emplace(row.text("id"), std::move(parent));

@@ -1,23 +1,20 @@
 #pragma once
 // Reading and writing note, folder and tag rows inside one transaction, as
 // the routes answer them.
-#include "http/problem.hpp"
-#include "store/account_scope.hpp"
-#include "store/store_error.hpp"
-
-#include <nlohmann/json.hpp>
-
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "http/json_nullable.hpp"
+#include "http/problem.hpp"
+#include "store/account_scope.hpp"
+#include "store/store_error.hpp"
+
 namespace morvantile::notes {
 
-// A nullable text as JSON: the string, or null.
-inline nlohmann::json or_null(const std::optional<std::string>& text) {
-  return text ? nlohmann::json(*text) : nlohmann::json(nullptr);
-}
+using http::or_null;
 
 // The full note (`id`, `title`, `body`, `tags`, `tagColors`, `aliases`,
 // `folderId`, `version`, `createdAt`, `updatedAt`); nothing for a note that

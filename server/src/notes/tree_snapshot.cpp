@@ -3,8 +3,6 @@
 // tree, a copy of each value, or a lookup table of tags keyed by copied ids.
 #include "notes/tree_snapshot.hpp"
 
-#include "notes/json_string.hpp"
-
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -15,7 +13,11 @@
 #include <variant>
 #include <vector>
 
+#include "text/json_string.hpp"
+
 namespace morvantile::notes {
+
+using text::append_json_string;
 
 namespace {
 
@@ -27,8 +29,10 @@ std::string_view text_at(const store::Row& row, std::size_t column) {
 }
 
 void append_text_or_null(std::string& out, const store::Row& row, std::size_t column) {
-  if (row.values()[column].is_null()) out += "null";
-  else append_json_string(out, text_at(row, column));
+  if (row.values()[column].is_null())
+    out += "null";
+  else
+    append_json_string(out, text_at(row, column));
 }
 
 // Bytes of text in the rows, to size the answer once.
@@ -92,7 +96,7 @@ class NoteTags {
   }
 
  private:
-  std::vector<std::size_t> starts_;  // the runs of `names_`, one per note, and the end
+  std::vector<std::size_t> starts_;                               // the runs of `names_`, one per note, and the end
   std::vector<std::pair<std::int64_t, std::string_view>> names_;  // (position, name)
 };
 
@@ -128,9 +132,9 @@ void append_notes(std::string& out, const store::Rows& notes, const NoteTags& ta
 std::string tree_snapshot(store::AccountScope& scope) {
   const auto folders = scope.query(
       "SELECT id, name, parent_id FROM note_folders WHERE account_id = :account AND deleted_at IS NULL ORDER BY id");
-  const auto notes =
-      scope.query("SELECT id, title, folder_id, version, aliases, created_at, updated_at "
-                  "FROM notes WHERE account_id = :account AND deleted_at IS NULL ORDER BY id");
+  const auto notes = scope.query(
+      "SELECT id, title, folder_id, version, aliases, created_at, updated_at "
+      "FROM notes WHERE account_id = :account AND deleted_at IS NULL ORDER BY id");
   // Every tag link of the account, trashed notes' too (left out when grouped):
   // walking the account's tags is much cheaper than joining each link to its note.
   const auto tags = scope.query(

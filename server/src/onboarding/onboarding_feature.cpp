@@ -1,4 +1,5 @@
 // The onboarding area: whether the account has finished first-run setup.
+#include "app/area_routes.hpp"
 #include "app/feature_registry.hpp"
 #include "store/account_scope.hpp"
 
@@ -16,19 +17,18 @@ CREATE TABLE onboarding_states (
 }
 
 void install_onboarding(app::AppContext& app) {
-  auto& store = app.store;
-  app.router.add("GET", "/api/onboarding", http::Access::signed_in, [&store](http::Request& request) {
-    const bool completed = store.read([&](store::Tx& tx) {
-      store::AccountScope scope(tx, request.account());
-      return scope.query_one("SELECT completed_at FROM onboarding_states WHERE account_id = :account").has_value();
-    });
+  app::AreaRoutes(app).read("GET", "/api/onboarding", [](http::Request&, store::AccountScope& scope) {
+    const bool completed =
+        scope.query_one("SELECT completed_at FROM onboarding_states WHERE account_id = :account").has_value();
     return http::Response::json({{"completed", completed}});
   });
 }
 
 }  // namespace
 
-MORVANTILE_FEATURE(onboarding_feature,
-                   {.area = "onboarding", .rank = 30, .migrations = onboarding_migrations, .install = install_onboarding});
+MORVANTILE_FEATURE(onboarding_feature, {.area = "onboarding",
+                                        .rank = 30,
+                                        .migrations = onboarding_migrations,
+                                        .install = install_onboarding});
 
 }  // namespace morvantile::onboarding

@@ -36,6 +36,7 @@ void check_dates(http::JsonBody& body, const std::optional<std::string>& start, 
 }
 
 Response create_item(Request& request, store::AccountScope& scope) {
+  const auto project = load_project(scope, path_id(request, "projectId"));
   http::JsonBody body(request);
   auto title = read_card_title(body, http::Presence::required);
   auto details = read_card_details(body);
@@ -44,7 +45,6 @@ Response create_item(Request& request, store::AccountScope& scope) {
   auto due = read_instant(body, "dueAt");
   check_dates(body, start.value_or(std::nullopt), due.value_or(std::nullopt));
   body.finish();
-  const auto project = load_project(scope, path_id(request, "projectId"));
   const auto column = status ? text::trim_white_space(*status) : project.statuses.front();
   if (!has_column(project, column)) throw no_such_column("status", column);
   const auto id = store::new_uuid();
@@ -70,12 +70,12 @@ Response get_item(Request& request, store::AccountScope& scope) {
 }
 
 Response update_item(Request& request, store::AccountScope& scope) {
+  const auto item = load_item(scope, path_id(request, "itemId"));
   http::JsonBody body(request);
   auto title = read_card_title(body, http::Presence::optional);
   auto details = read_card_details(body);
   auto start = read_instant(body, "startAt");
   auto due = read_instant(body, "dueAt");
-  const auto item = load_item(scope, path_id(request, "itemId"));
   check_dates(body, start ? *start : item.optional_text("start_at"), due ? *due : item.optional_text("due_at"));
   body.finish();
   const auto id = item.text("id");
@@ -133,6 +133,7 @@ void apply_moves(store::AccountScope& scope, const ProjectRow& project, const st
 }
 
 Response move_items(Request& request, store::AccountScope& scope) {
+  const auto project = load_project(scope, path_id(request, "projectId"));
   http::JsonBody body(request);
   auto list = body.array("moves", http::Presence::required);
   std::vector<Move> moves;
@@ -142,17 +143,17 @@ Response move_items(Request& request, store::AccountScope& scope) {
     for (std::size_t i = 0; i < list->size(); ++i)
       if (auto move = read_move(body, (*list)[i], "moves[" + std::to_string(i) + "]")) moves.push_back(*move);
   body.finish();
-  apply_moves(scope, load_project(scope, path_id(request, "projectId")), moves, "moves");
+  apply_moves(scope, project, moves, "moves");
   return Response::no_content();
 }
 
 Response move_item(Request& request, store::AccountScope& scope) {
+  const auto item = load_item(scope, path_id(request, "itemId"));
   http::JsonBody body(request);
   auto status = body.string("status", http::Presence::required);
   auto index = body.integer("index", http::Presence::required);
   if (index && *index < 0) body.fail("index", "invalid", "The index is 0 or more.");
   body.finish();
-  const auto item = load_item(scope, path_id(request, "itemId"));
   if (!item.is_null("archived_at")) throw Problem::conflict("Restore this card before moving it.");
   apply_moves(scope, load_project(scope, item.text("project_id")),
               {Move{item.text("id"), *status, static_cast<std::size_t>(*index)}}, "");
@@ -160,10 +161,10 @@ Response move_item(Request& request, store::AccountScope& scope) {
 }
 
 Response set_item_archived(Request& request, store::AccountScope& scope) {
+  const auto item = load_item(scope, path_id(request, "itemId"));
   http::JsonBody body(request);
   auto archived = body.boolean("archived", http::Presence::required);
   body.finish();
-  const auto item = load_item(scope, path_id(request, "itemId"));
   const auto id = item.text("id");
   const auto now = store::now_text();
   if (*archived && item.is_null("archived_at")) {
@@ -181,10 +182,10 @@ Response set_item_archived(Request& request, store::AccountScope& scope) {
 }
 
 Response archive_column(Request& request, store::AccountScope& scope) {
+  const auto project = load_project(scope, path_id(request, "projectId"));
   http::JsonBody body(request);
   auto status = body.string("status", http::Presence::required);
   body.finish();
-  const auto project = load_project(scope, path_id(request, "projectId"));
   if (!has_column(project, *status)) throw no_such_column("status", *status);
   const auto archived = scope.exec(
       "UPDATE project_items SET archived_at = :now, updated_at = :now WHERE account_id = :account "

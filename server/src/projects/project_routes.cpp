@@ -8,6 +8,7 @@
 #include "projects/board_layout.hpp"
 #include "projects/project_records.hpp"
 #include "store/like_pattern.hpp"
+#include "store/manual_order.hpp"
 #include "store/timestamp.hpp"
 #include "store/uuid.hpp"
 #include "text/unicode_text.hpp"
@@ -84,10 +85,10 @@ Response get_project(Request& request, store::AccountScope& scope) {
 }
 
 Response rename_project(Request& request, store::AccountScope& scope) {
+  const auto project = load_project(scope, path_id(request, "projectId"));
   http::JsonBody body(request);
   auto name = read_project_name(body, http::Presence::optional);
   body.finish();
-  const auto project = load_project(scope, path_id(request, "projectId"));
   if (name)
     scope.exec("UPDATE projects SET name = :name, name_key = :key, updated_at = :now WHERE account_id = :account "
                "AND id = :id",
@@ -96,10 +97,10 @@ Response rename_project(Request& request, store::AccountScope& scope) {
 }
 
 Response set_project_archived(Request& request, store::AccountScope& scope) {
+  const auto project = load_project(scope, path_id(request, "projectId"));
   http::JsonBody body(request);
   auto archived = body.boolean("archived", http::Presence::required);
   body.finish();
-  const auto project = load_project(scope, path_id(request, "projectId"));
   // Archiving twice keeps the first instant.
   if (*archived != project.archived_at.has_value()) {
     const auto now = store::now_text();
@@ -120,42 +121,17 @@ Response delete_project(Request& request, store::AccountScope& scope) {
 // `index` counts places in the list of projects that are not archived, as the
 // page shows it; archived projects keep their places around them.
 Response move_project(Request& request, store::AccountScope& scope) {
+  const auto project = load_project(scope, path_id(request, "projectId"));
   http::JsonBody body(request);
   auto index = body.integer("index", http::Presence::required);
   if (index && *index < 0) body.fail("index", "invalid", "The index is 0 or more.");
   body.finish();
-  const auto project = load_project(scope, path_id(request, "projectId"));
-  struct Entry {
-    std::string id;
-    bool archived;
-    std::int64_t position;
-  };
-  std::vector<Entry> all;
-  for (const auto& row : scope.query("SELECT id, archived_at, position FROM projects WHERE account_id = :account "
-                                     "ORDER BY position, id"))
-    if (row.text("id") != project.id)
-      all.push_back({row.text("id"), !row.is_null("archived_at"), row.integer("position")});
-  auto at = all.end();
-  std::int64_t live_seen = 0;
-  for (auto it = all.begin(); it != all.end(); ++it)
-    if (!it->archived && live_seen++ == *index) {
-      at = it;
-      break;
-    }
-  if (at == all.end()) {
-    // Past the end: after the last project that is not archived.
-    auto last_live = std::find_if(all.rbegin(), all.rend(), [](const Entry& e) { return !e.archived; });
-    at = last_live == all.rend() ? all.begin() : last_live.base();
-  }
-  all.insert(at, {project.id, project.archived_at.has_value(), -1});
-  for (std::size_t i = 0; i < all.size(); ++i)
-    if (all[i].position != static_cast<std::int64_t>(i))
-      scope.exec("UPDATE projects SET position = :position WHERE account_id = :account AND id = :id",
-                 {{"position", static_cast<std::int64_t>(i)}, {"id", all[i].id}});
+  store::move_to_index(scope, "projects", project.id, *index);
   return Response::json(project_json(scope, project.id, false));
 }
 
 Response set_statuses(Request& request, store::AccountScope& scope) {
+  const auto project = load_project(scope, path_id(request, "projectId"));
   http::JsonBody body(request);
   auto statuses = read_statuses(body);
   auto renames_json = body.object("renames");
@@ -175,7 +151,6 @@ Response set_statuses(Request& request, store::AccountScope& scope) {
     }
   }
   body.finish();
-  const auto project = load_project(scope, path_id(request, "projectId"));
   for (auto it = renames.begin(); it != renames.end();)
     it = std::find(project.statuses.begin(), project.statuses.end(), it->first) == project.statuses.end()
              ? renames.erase(it)

@@ -1,16 +1,16 @@
 #include "store/postgres_store.hpp"
 
-#include "store/connection_pool.hpp"
-#include "store/migration_runner.hpp"
-#include "store/placeholders.hpp"
-#include "store/store_error.hpp"
-
 #include <libpq-fe.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <thread>
+
+#include "store/connection_pool.hpp"
+#include "store/migration_runner.hpp"
+#include "store/placeholders.hpp"
+#include "store/store_error.hpp"
 
 namespace morvantile::store {
 
@@ -34,6 +34,10 @@ StoreError error_of(PGconn* connection, const PGresult* result, std::string_view
   if (code == "23505") return StoreError(StoreError::Kind::unique_violation, message);
   if (code == "23503") return StoreError(StoreError::Kind::foreign_key_violation, message);
   if (code == "40001" || code == "40P01") return StoreError(StoreError::Kind::serialization_failure, message);
+  // Invalid text for a number or an instant, a number out of range, bytes
+  // that are not UTF-8: the value came from the request.
+  if (code == "22P02" || code == "22003" || code == "22007" || code == "22008" || code == "22021")
+    return StoreError(StoreError::Kind::invalid_value, message);
   if (PQstatus(connection) != CONNECTION_OK || code.rfind("08", 0) == 0)
     return StoreError(StoreError::Kind::unavailable, message);
   return StoreError(StoreError::Kind::other, message);
@@ -50,9 +54,16 @@ Value column(const PGresult* result, int row, int i) {
   const char* text = PQgetvalue(result, row, i);
   std::size_t length = static_cast<std::size_t>(PQgetlength(result, row, i));
   switch (PQftype(result, i)) {
-    case 16: return text[0] == 't';                       // bool
-    case 20: case 21: case 23: return static_cast<std::int64_t>(std::strtoll(text, nullptr, 10));
-    case 700: case 701: case 1700: return std::strtod(text, nullptr);
+    case 16:
+      return text[0] == 't';  // bool
+    case 20:
+    case 21:
+    case 23:
+      return static_cast<std::int64_t>(std::strtoll(text, nullptr, 10));
+    case 700:
+    case 701:
+    case 1700:
+      return std::strtod(text, nullptr);
     case bytea_oid: {
       std::size_t size = 0;
       unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
@@ -61,7 +72,8 @@ Value column(const PGresult* result, int row, int i) {
       PQfreemem(raw);
       return bytes;
     }
-    default: return std::string(text, length);
+    default:
+      return std::string(text, length);
   }
 }
 
@@ -106,7 +118,8 @@ class PostgresConnection : public Tx {
   void exec_script(std::string_view sql) override {
     Result result(PQexec(connection_, std::string(sql).c_str()));
     auto status = PQresultStatus(result.get());
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) throw error_of(connection_, result.get(), "script failed");
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+      throw error_of(connection_, result.get(), "script failed");
   }
 
   bool healthy() const { return PQstatus(connection_) == CONNECTION_OK; }
@@ -131,10 +144,14 @@ class PostgresConnection : public Tx {
             if constexpr (std::is_same_v<T, std::monostate>) {
               values[i] = nullptr;
               return;
-            } else if constexpr (std::is_same_v<T, std::int64_t>) texts[i] = std::to_string(v);
-            else if constexpr (std::is_same_v<T, double>) texts[i] = text_of(v);
-            else if constexpr (std::is_same_v<T, bool>) texts[i] = v ? "true" : "false";
-            else if constexpr (std::is_same_v<T, std::string>) texts[i] = v;
+            } else if constexpr (std::is_same_v<T, std::int64_t>)
+              texts[i] = std::to_string(v);
+            else if constexpr (std::is_same_v<T, double>)
+              texts[i] = text_of(v);
+            else if constexpr (std::is_same_v<T, bool>)
+              texts[i] = v ? "true" : "false";
+            else if constexpr (std::is_same_v<T, std::string>)
+              texts[i] = v;
             else {
               texts[i] = v.data;
               formats[i] = 1;

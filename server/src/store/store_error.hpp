@@ -13,6 +13,7 @@ class StoreError : public std::runtime_error {
     foreign_key_violation,  // a referenced row is missing, or still referenced
     serialization_failure,  // the engine asks to run the transaction again
     unavailable,            // the database cannot be reached
+    invalid_value,          // a value sent has the wrong form for its column (text for a number, say)
   };
   StoreError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
   Kind kind() const { return kind_; }

@@ -35,7 +35,7 @@ std::string preset_id(const Request& request) {
 
 const char* preset_columns =
     "SELECT t.id, t.name, t.kind, t.countdown_seconds, t.focus_seconds, t.short_break_seconds, t.long_break_seconds, "
-    "t.rounds, t.project_id, p.name AS project_name, t.project_item_id, i.title AS project_item_title, t.created_at "
+    "t.rounds, t.project_id, p.name AS project_name, t.project_item_id, i.title AS project_item_title, t.position "
     "FROM timer_presets t LEFT JOIN projects p ON p.id = t.project_id "
     "LEFT JOIN project_items i ON i.id = t.project_item_id ";
 
@@ -152,15 +152,15 @@ Response list_presets(Request& request, store::AccountScope& scope) {
   const auto page = http::PageRequest::from(request);
   json items = json::array();
   for (const auto& row : scope.query(std::string(preset_columns) + "WHERE t.account_id = :account" +
-                                         page.after_clause({"t.created_at", "t.id"}, http::SortOrder::ascending) +
-                                         " ORDER BY t.created_at, t.id LIMIT :limit",
+                                         page.after_clause({"t.position", "t.id"}, http::SortOrder::ascending) +
+                                         " ORDER BY t.position, t.id LIMIT :limit",
                                      page.params())) {
     auto preset = preset_json(row);
-    preset["createdAt"] = row.text("created_at");
+    preset["position"] = row.integer("position");
     items.push_back(std::move(preset));
   }
-  auto answer = page.answer(std::move(items), [](const json& item) { return json::array({item["createdAt"], item["id"]}); });
-  for (auto& item : answer["items"]) item.erase("createdAt");
+  auto answer = page.answer(std::move(items), [](const json& item) { return json::array({item["position"], item["id"]}); });
+  for (auto& item : answer["items"]) item.erase("position");
   return Response::json(answer);
 }
 
@@ -173,10 +173,13 @@ Response create_preset(Request& request, store::AccountScope& scope) {
   const auto id = store::new_uuid();
   auto params = preset_params(fields);
   params.emplace_back("id", id);
+  auto last = scope.query_one("SELECT MAX(position) AS last FROM timer_presets WHERE account_id = :account");
+  params.emplace_back("position", last && !last->is_null("last") ? last->integer("last") + 1 : 0);
   scope.exec(
       "INSERT INTO timer_presets (id, account_id, name, kind, countdown_seconds, focus_seconds, short_break_seconds, "
-      "long_break_seconds, rounds, project_id, project_item_id, created_at, updated_at) VALUES (:id, :account, :name, "
-      ":kind, :countdown, :focus, :short_break, :long_break, :rounds, :project, :item, :now, :now)",
+      "long_break_seconds, rounds, project_id, project_item_id, position, created_at, updated_at) VALUES (:id, "
+      ":account, :name, :kind, :countdown, :focus, :short_break, :long_break, :rounds, :project, :item, :position, "
+      ":now, :now)",
       params);
   return Response::json(load_preset(scope, id), 201);
 }

@@ -1,6 +1,7 @@
 // The timers area: saved timer presets. A running timer lives in the page;
 // presets only say how to start one and what its time is tracked against.
-// A preset's project link goes when the project (or card) is deleted.
+// Presets list in the order they were made (`position`); a preset's project
+// link goes when the project (or card) is deleted.
 #include "app/feature_registry.hpp"
 #include "exports/export_registry.hpp"
 #include "timers/timer_preset_routes.hpp"
@@ -23,10 +24,11 @@ CREATE TABLE timer_presets (
   rounds BIGINT,
   project_id TEXT REFERENCES projects (id) ON DELETE SET NULL,
   project_item_id TEXT REFERENCES project_items (id) ON DELETE SET NULL,
+  position BIGINT NOT NULL,
   created_at TEXT NOT NULL,
   updated_at TEXT NOT NULL
 );
-CREATE INDEX timer_presets_order ON timer_presets (account_id, created_at, id);
+CREATE INDEX timer_presets_order ON timer_presets (account_id, position, id);
 )sql")};
 }
 
@@ -40,7 +42,7 @@ MORVANTILE_EXPORT_WRITER(timers_export, "timers", [](exports::ExportContext& exp
       "timers/presets.jsonl",
       export_.scope.query("SELECT id, name, kind, countdown_seconds, focus_seconds, short_break_seconds, "
                           "long_break_seconds, rounds, project_id, project_item_id, created_at, updated_at "
-                          "FROM timer_presets WHERE account_id = :account ORDER BY created_at, id"));
+                          "FROM timer_presets WHERE account_id = :account ORDER BY position, id"));
 });
 
 }  // namespace morvantile::timers

@@ -1,10 +1,11 @@
 #include "config/config.hpp"
-#include "config/mail_settings.hpp"
-#include "config/secrets.hpp"
 
 #include <gtest/gtest.h>
 
 #include <map>
+
+#include "config/mail_settings.hpp"
+#include "config/secrets.hpp"
 
 using namespace morvantile::config;
 
@@ -33,6 +34,7 @@ TEST(Configuration, DefaultsFollowTheDataFolder) {
   EXPECT_EQ(config.mail.kind, MailSettings::Kind::outbox);
   EXPECT_EQ(config.web_root, "/opt/web/app/dist");
   EXPECT_TRUE(config.admin_emails.empty());
+  EXPECT_TRUE(config.trusted_proxies.empty()) << "no peer may name the client unless told";
 
   Config xdg = parse({}, {{"HOME", "/home/u"}, {"XDG_DATA_HOME", "/xdg"}});
   EXPECT_EQ(xdg.data_dir, "/xdg/morvantile-server");
@@ -44,6 +46,7 @@ TEST(Configuration, FlagsWinOverTheEnvironment) {
                                             {"MORVANTILE_LISTEN", "0.0.0.0:9000"},
                                             {"MORVANTILE_DATABASE", "postgresql://db/m"},
                                             {"MORVANTILE_ADMIN_EMAIL", "Env@Example.com"},
+                                            {"MORVANTILE_TRUSTED_PROXY", "10.0.0.1"},
                                             {"MORVANTILE_PUBLIC_ORIGIN", "https://m.example/"}};
   Config from_env = parse({}, env);
   EXPECT_EQ(from_env.listen_host, "0.0.0.0");
@@ -51,10 +54,13 @@ TEST(Configuration, FlagsWinOverTheEnvironment) {
   EXPECT_EQ(from_env.database, "postgresql://db/m");
   EXPECT_EQ(from_env.public_origin, "https://m.example");
   EXPECT_EQ(from_env.admin_emails, std::vector<std::string>{"env@example.com"});
+  EXPECT_EQ(from_env.trusted_proxies, std::vector<std::string>{"10.0.0.1"});
 
-  Config flags = parse({"--listen=[::1]:7000", "--database", "sqlite:/tmp/x.db", "--admin-email", " A@x.org, b@y.org ",
-                        "--admin-email", "c@z.org"},
-                       env);
+  Config flags =
+      parse({"--listen=[::1]:7000", "--database", "sqlite:/tmp/x.db", "--admin-email", " A@x.org, b@y.org ",
+             "--admin-email", "c@z.org", "--trusted-proxy", "10.0.0.2, ::FFFF:10.0.0.3", "--trusted-proxy", "FD00::1"},
+            env);
+  EXPECT_EQ(flags.trusted_proxies, (std::vector<std::string>{"10.0.0.2", "10.0.0.3", "fd00::1"}));
   EXPECT_EQ(flags.listen_host, "::1");
   EXPECT_EQ(flags.listen_port, 7000);
   EXPECT_EQ(flags.database, "sqlite:/tmp/x.db");
@@ -64,12 +70,16 @@ TEST(Configuration, FlagsWinOverTheEnvironment) {
 }
 
 TEST(Configuration, RefusesBadValuesByName) {
-  struct Case { std::vector<std::string> args; const char* names; };
+  struct Case {
+    std::vector<std::string> args;
+    const char* names;
+  };
   for (const auto& c : std::vector<Case>{{{"--listen", "8787"}, "--listen"},
                                          {{"--listen", "host:99999"}, "--listen"},
                                          {{"--database", "sqlite"}, "--database"},
                                          {{"--public-origin", "m.example"}, "--public-origin"},
                                          {{"--admin-email", "nobody"}, "--admin-email"},
+                                         {{"--trusted-proxy", "proxy.example"}, "--trusted-proxy"},
                                          {{"--threads", "0"}, "--threads"},
                                          {{"--sign-in-links-per-client", "0"}, "--sign-in-links-per-client"},
                                          {{"--data"}, "--data"},
@@ -86,14 +96,17 @@ TEST(Configuration, RefusesBadValuesByName) {
 }
 
 TEST(Configuration, HelpIsNotAConfiguration) {
-  auto result = parse_config({"--help"}, [](const std::string&) { return std::nullopt; }, "/");
+  auto result = parse_config(
+      {"--help"}, [](const std::string&) { return std::nullopt; }, "/");
   EXPECT_FALSE(result.config);
-  for (const char* flag : {"--listen", "--data", "--database", "--public-origin", "--web-root", "--mail", "--admin-email"})
+  for (const char* flag :
+       {"--listen", "--data", "--database", "--public-origin", "--web-root", "--mail", "--admin-email"})
     EXPECT_NE(result.help.find(flag), std::string::npos) << flag;
 }
 
 TEST(MailAddresses, ParseIntoTheirParts) {
-  auto smtp = MailSettings::parse("smtp://mailer%40example.com:p%3Ass@mail.example.com:2525?from=noreply%40example.com");
+  auto smtp =
+      MailSettings::parse("smtp://mailer%40example.com:p%3Ass@mail.example.com:2525?from=noreply%40example.com");
   EXPECT_EQ(smtp.kind, MailSettings::Kind::smtp);
   EXPECT_FALSE(smtp.implicit_tls);
   EXPECT_EQ(smtp.host, "mail.example.com");

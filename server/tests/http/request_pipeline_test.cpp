@@ -1,12 +1,14 @@
 // The answers of the request pipeline, in process: every failure is a problem
 // body with the request's trace id, and handler failures leak nothing.
-#include "http/json_body.hpp"
 #include "http/request_pipeline.hpp"
-#include "http/trace_context.hpp"
 
 #include <gtest/gtest.h>
 
 #include <regex>
+
+#include "http/json_body.hpp"
+#include "http/trace_context.hpp"
+#include "store/store_error.hpp"
 
 using namespace morvantile::http;
 
@@ -36,6 +38,16 @@ class PipelineTest : public ::testing::Test {
     router.add("DELETE", "/api/things/{thingId}", Access::signed_in, [](Request&) { return Response::no_content(); });
     router.add("GET", "/api/broken", Access::public_route,
                [](Request&) -> Response { throw std::runtime_error("secret table notes_v2 missing"); });
+    using morvantile::store::StoreError;
+    for (auto [name, kind] :
+         {std::pair{"unavailable", StoreError::Kind::unavailable}, std::pair{"other", StoreError::Kind::other},
+          std::pair{"unique", StoreError::Kind::unique_violation},
+          std::pair{"serialization", StoreError::Kind::serialization_failure},
+          std::pair{"value", StoreError::Kind::invalid_value}}) {
+      router.add("GET", std::string("/api/database/") + name, Access::public_route, [kind](Request&) -> Response {
+        throw StoreError(kind, "statement failed: relation notes_v2 at 10.0.0.5");
+      });
+    }
     router.set_authenticator(std::make_shared<FixedAuthenticator>());
   }
 
@@ -101,12 +113,25 @@ INSTANTIATE_TEST_SUITE_P(
         ProblemCase{"not_an_object", "POST", "/api/things", "[1, 2]", 400, "bad_request", ""},
         ProblemCase{"missing_field", "POST", "/api/things", "{}", 400, "invalid", "name"},
         ProblemCase{"wrong_type", "POST", "/api/things", "{\"name\": 5}", 400, "invalid", "name"},
-        ProblemCase{"fraction_for_integer", "POST", "/api/things", "{\"name\": \"a\", \"count\": 1.5}", 400, "invalid", "count"},
+        ProblemCase{"fraction_for_integer", "POST", "/api/things", "{\"name\": \"a\", \"count\": 1.5}", 400, "invalid",
+                    "count"},
         ProblemCase{"unknown_route", "GET", "/api/nothing-here", "", 404, "not_found", ""},
         ProblemCase{"unknown_nested_route", "GET", "/api/things/a/b", "", 404, "not_found", ""},
         ProblemCase{"wrong_method", "PUT", "/api/things", "", 405, "method_not_allowed", ""},
         ProblemCase{"no_session", "GET", "/api/things/7", "", 401, "unauthorized", ""},
-        ProblemCase{"handler_exception", "GET", "/api/broken", "", 500, "internal", ""}),
+        ProblemCase{"handler_exception", "GET", "/api/broken", "", 500, "internal", ""},
+        ProblemCase{"database_unreachable", "GET", "/api/database/unavailable", "", 503, "unavailable", ""},
+        ProblemCase{"database_error", "GET", "/api/database/other", "", 500, "internal", ""},
+        ProblemCase{"database_unique_violation", "GET", "/api/database/unique", "", 500, "internal", ""},
+        ProblemCase{"database_retries_exhausted", "GET", "/api/database/serialization", "", 500, "internal", ""},
+        ProblemCase{"database_refused_a_value", "GET", "/api/database/value", "", 400, "bad_request", ""},
+        ProblemCase{"address_not_utf8", "GET", "/api/things/%ff", "", 400, "bad_request", ""},
+        ProblemCase{"too_deep", "POST", "/api/things",
+                    "{\"name\": "
+                    "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"
+                    "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}",
+                    400, "bad_request", ""},
+        ProblemCase{"text_with_u0000", "POST", "/api/things", "{\"name\": \"a\\u0000b\"}", 400, "bad_request", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PipelineTest, ReportsEveryWrongFieldAtOnce) {
@@ -127,6 +152,11 @@ TEST_F(PipelineTest, HandlerExceptionLeaksNoInternals) {
   Response response = send("GET", "/api/broken");
   EXPECT_EQ(response.body.find("notes_v2"), std::string::npos);
   EXPECT_EQ(response.body.find("secret"), std::string::npos);
+  for (const char* kind : {"unavailable", "other", "unique", "serialization", "value"}) {
+    response = send("GET", std::string("/api/database/") + kind);
+    EXPECT_EQ(response.body.find("notes_v2"), std::string::npos) << kind;
+    EXPECT_EQ(response.body.find("10.0.0.5"), std::string::npos) << kind;
+  }
 }
 
 TEST_F(PipelineTest, HandlersGetParametersAndTheAccount) {
@@ -140,8 +170,9 @@ TEST_F(PipelineTest, HandlersGetParametersAndTheAccount) {
 
 TEST(BodyLimits, ComeFromTheRouteElseTheDefault) {
   Router router;
-  router.add("PUT", "/api/uploads/{id}", Access::public_route, [](Request&) { return Response::no_content(); },
-             RouteOptions{.body_limit = 50 * 1024 * 1024});
+  router.add(
+      "PUT", "/api/uploads/{id}", Access::public_route, [](Request&) { return Response::no_content(); },
+      RouteOptions{.body_limit = 50 * 1024 * 1024});
   router.add("POST", "/api/things", Access::public_route, [](Request&) { return Response::no_content(); });
   RequestPipeline pipeline(router, std::nullopt);
   EXPECT_EQ(pipeline.body_limit("PUT", "/api/uploads/u1"), 50u * 1024 * 1024);
@@ -181,7 +212,8 @@ TEST_P(TraceParents, DecideTheTraceId) {
 INSTANTIATE_TEST_SUITE_P(
     Headers, TraceParents,
     ::testing::Values(
-        TraceCase{"valid", "00-4bf92f3577b34da6a3ce929d0e0e4736-00f067aa0ba902b7-01", "4bf92f3577b34da6a3ce929d0e0e4736"},
+        TraceCase{"valid", "00-4bf92f3577b34da6a3ce929d0e0e4736-00f067aa0ba902b7-01",
+                  "4bf92f3577b34da6a3ce929d0e0e4736"},
         TraceCase{"valid_unsampled", "00-4bf92f3577b34da6a3ce929d0e0e4736-00f067aa0ba902b7-00",
                   "4bf92f3577b34da6a3ce929d0e0e4736"},
         TraceCase{"later_version_with_more", "01-4bf92f3577b34da6a3ce929d0e0e4736-00f067aa0ba902b7-01-extra",

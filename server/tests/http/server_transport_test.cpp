@@ -1,19 +1,21 @@
 // The real morvantile-server program over real sockets: size limits, slow
 // clients, keep-alive, CORS, the web application, start-up errors and
 // graceful shutdown.
-#include "support/http_client.hpp"
-#include "support/raw_connection.hpp"
-#include "support/test_server.hpp"
-
 #include <gtest/gtest.h>
-
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <memory>
 #include <regex>
+#include <sstream>
 #include <thread>
+
+#include "support/http_client.hpp"
+#include "support/raw_connection.hpp"
+#include "support/test_server.hpp"
 
 using morvantile::testing::HttpClient;
 using morvantile::testing::RawConnection;
@@ -40,7 +42,8 @@ void expect_problem(const std::string& answer, int status, const std::string& co
 TEST(ServerTransport, RefusesAnOversizedBodyBeforeReadingIt) {
   TestServer server;
   RawConnection connection(server.port());
-  connection.send("POST /api/anything HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nContent-Length: 2097152\r\n\r\n");
+  connection.send(
+      "POST /api/anything HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nContent-Length: 2097152\r\n\r\n");
   std::string answer = connection.read_answer();
   expect_problem(answer, 413, "too_large");
   EXPECT_EQ(problem_body(answer)["limit"], 1048576);
@@ -120,7 +123,94 @@ TEST(ServerTransport, LogsRequestsWithoutQueriesOrCredentials) {
   for (const char* secret : {"someone", "token=abc", "sekrit-token", "cookie-value"})
     EXPECT_EQ(log.find(secret), std::string::npos) << secret;
   client.get("/api/x%0A2026-01-01T00:00:00.000Z%20INFO%20forged");
-  EXPECT_EQ(server.log().find("\n2026-01-01T00:00:00.000Z INFO forged"), std::string::npos) << "a path forged a log line";
+  EXPECT_EQ(server.log().find("\n2026-01-01T00:00:00.000Z INFO forged"), std::string::npos)
+      << "a path forged a log line";
+}
+
+TEST(ServerTransport, RefusesBodiesFramedByAnythingButAFinalChunked) {
+  TestServer server;
+  // The body would be read as a second request if the first were taken to have none.
+  const std::string smuggled = "GET /api/smuggled HTTP/1.1\r\nHost: x\r\n\r\n";
+  for (const char* coding : {"gzip", "identity", "chunked, gzip", "x-unknown", "gzip, chunked, identity"}) {
+    RawConnection connection(server.port());
+    connection.send(std::string("POST /api/nothing HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: ") + coding + "\r\n\r\n" +
+                    smuggled);
+    std::string answer = connection.read_answer();
+    expect_problem(answer, 400, "bad_request");
+    EXPECT_NE(answer.find("Connection: close"), std::string::npos) << coding << ": " << answer;
+    EXPECT_TRUE(connection.closed_by_peer()) << coding;
+  }
+  EXPECT_EQ(server.log().find("/api/smuggled"), std::string::npos) << server.log();
+  // A final chunked still frames a body.
+  RawConnection chunked(server.port());
+  chunked.send("POST /api/nothing HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: gzip, chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n");
+  EXPECT_EQ(chunked.read_answer().rfind("HTTP/1.1 404", 0), 0u);
+}
+
+// The milliseconds of the last logged line for this path.
+double logged_milliseconds(const std::string& log, const std::string& line_start) {
+  auto at = log.rfind(line_start);
+  if (at == std::string::npos) return -1;
+  return std::stod(log.substr(at + line_start.size()));
+}
+
+TEST(ServerTransport, LogsARequestsTimeFromItsFirstByte) {
+  TestServer server;
+  RawConnection connection(server.port());
+  connection.send("GET /api/first HTTP/1.1\r\nHost: x\r\n\r\n");
+  connection.read_answer();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // idle on a kept-alive connection
+  connection.send("GET /api/second HTTP/1.1\r\nHost: x\r\n\r\n");
+  connection.read_answer();
+  const double taken = logged_milliseconds(server.log(), "GET /api/second 404 ");
+  EXPECT_GE(taken, 0) << server.log();
+  EXPECT_LT(taken, 1000) << "the idle time before the request was counted: " << server.log();
+}
+
+// CPU seconds the process has used (user and system).
+double cpu_seconds(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), {});
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i)
+    if (i >= 14) ticks += std::stod(field);  // utime and stime
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+std::size_t count_of(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+TEST(ServerTransport, WaitsQuietlyWhenOutOfFileDescriptors) {
+  TestServer server;
+  RawConnection kept(server.port());
+  kept.send("GET /api/before HTTP/1.1\r\nHost: x\r\n\r\n");
+  ASSERT_EQ(kept.read_answer().rfind("HTTP/1.1 404", 0), 0u);
+
+  // Few descriptors left: the flood below runs the server out of them.
+  rlimit low{64, 64};
+  ASSERT_EQ(prlimit(server.pid(), RLIMIT_NOFILE, &low, nullptr), 0);
+  std::vector<std::unique_ptr<RawConnection>> flood;
+  for (int i = 0; i < 120; ++i) flood.push_back(std::make_unique<RawConnection>(server.port()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const double cpu_before = cpu_seconds(server.pid());
+  const auto log_before = server.log().size();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const std::string logged = server.log().substr(log_before);
+  EXPECT_LT(cpu_seconds(server.pid()) - cpu_before, 0.5) << "the accept loop spins";
+  EXPECT_LE(count_of(logged, "accept failed"), 1u) << logged.substr(0, 2000);
+
+  // Open connections are still served, and new ones once descriptors are free.
+  kept.send("GET /api/during HTTP/1.1\r\nHost: x\r\n\r\n");
+  EXPECT_EQ(kept.read_answer().rfind("HTTP/1.1 404", 0), 0u);
+  flood.clear();
+  RawConnection later(server.port());
+  later.send("GET /api/after HTTP/1.1\r\nHost: x\r\n\r\n");
+  EXPECT_EQ(later.read_answer().rfind("HTTP/1.1 404", 0), 0u);
 }
 
 struct CorsCase {
@@ -146,7 +236,8 @@ TEST(ServerTransport, AllowsOnlyTheAppOrigins) {
     if (c.allowed) {
       EXPECT_EQ(preflight.status, 204) << c.origin;
       EXPECT_EQ(preflight.header("access-control-allow-origin"), c.origin);
-      EXPECT_EQ(preflight.headers.count("access-control-allow-origin"), 1u) << "browsers refuse a repeated Allow-Origin";
+      EXPECT_EQ(preflight.headers.count("access-control-allow-origin"), 1u)
+          << "browsers refuse a repeated Allow-Origin";
       EXPECT_EQ(preflight.headers.count("vary"), 1u);
       EXPECT_NE(preflight.header("access-control-allow-methods").value_or("").find("PATCH"), std::string::npos);
       EXPECT_EQ(preflight.header("access-control-allow-headers"), "Authorization, Content-Type, traceparent, baggage");

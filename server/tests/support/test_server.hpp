@@ -6,8 +6,6 @@
 //   TestServer server;                      // or TestServer server({.args = {"--admin-email", "a@b.c"}});
 //   HttpClient client(server.base_url());
 //   auto mail = server.latest_mail();       // newest .eml of {data}/outbox/
-#include "test_database.hpp"
-
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -16,13 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "test_database.hpp"
+
 namespace morvantile::testing {
 
 struct TestServerOptions {
-  std::vector<std::string> args;                    // extra flags
-  std::map<std::string, std::string> environment;   // extra environment variables
-  std::optional<std::filesystem::path> web_root;    // default: an empty folder
-  bool start = true;                                // false: call start() yourself
+  std::vector<std::string> args;                   // extra flags
+  std::map<std::string, std::string> environment;  // extra environment variables
+  std::optional<std::filesystem::path> web_root;   // default: an empty folder
+  bool start = true;                               // false: call start() yourself
 };
 
 class TestServer {
@@ -39,14 +39,15 @@ class TestServer {
   int stop(std::chrono::milliseconds timeout = std::chrono::seconds(20));
   void signal(int signal_number);  // sends a signal, without waiting
   bool running() const;
+  int pid() const { return pid_; }  // the program's process id while it runs
 
-  std::string base_url() const;    // "http://127.0.0.1:PORT"
+  std::string base_url() const;  // "http://127.0.0.1:PORT"
   unsigned short port() const { return port_; }
   const std::filesystem::path& data_dir() const { return data_dir_; }
   const std::filesystem::path& work_dir() const { return work_dir_; }
   const std::string& database_url() const { return database_->url(); }
   store::Engine engine() const { return database_->engine(); }
-  std::string log() const;         // everything the program wrote so far
+  std::string log() const;  // everything the program wrote so far
 
   // The .eml files of the outbox, oldest first, and the newest one's text.
   std::vector<std::filesystem::path> outbox() const;

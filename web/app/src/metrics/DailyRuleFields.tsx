@@ -28,7 +28,7 @@ export function DailyRuleFields(props: {
         <Field label="How a day adds up" description="How a day with more than one entry becomes a single value in the heat map and stats.">
           {(control) => (
             <select {...control} class="input" value={props.rule} onChange={(event) => props.onRule(event.currentTarget.value as DailyRule)}>
-              <For each={rulesFor(props.kind)}>{(rule) => <option value={rule}>{DAILY_RULE_LABELS[rule]}</option>}</For>
+              <For each={rulesFor(props.kind)}>{(rule) => <option value={rule} selected={rule === props.rule}>{DAILY_RULE_LABELS[rule]}</option>}</For>
             </select>
           )}
         </Field>

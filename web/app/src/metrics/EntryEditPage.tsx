@@ -1,22 +1,22 @@
-import { createForm, setValue, valiForm } from '@modular-forms/solid';
+import { createForm, valiForm } from '@modular-forms/solid';
 import { createAsync, useNavigate } from '@solidjs/router';
 import { Show } from 'solid-js';
 import { showFormErrors } from '../lib/core/data/form-errors';
 import { momentText, timeZoneOf } from '../lib/core/time/account-time';
 import { signedInAccount } from '../main/session/signed-in-account';
 import { DataSection } from '../ui/data/DataSection';
-import { Field, FormSection } from '../ui/form/Field';
+import { FormSection } from '../ui/form/Field';
 import { FormPage } from '../ui/form/FormPage';
 import { NotFoundPage } from '../ui/page/NotFoundPage';
-import { entrySchema, NOTE_LIMIT, SET_BY_VALUE_INPUT, type EntryValues } from './entry-form';
+import { entrySchema, type EntryValues } from './entry-form';
 import { correctEntry, entryById, metricById } from './metric-requests';
 import type { Metric, MetricLog } from './metric-values';
-import { ValueInput } from './ValueInput';
+import { EntryFields } from './EntryFields';
 import './metrics.css';
 
 function CorrectionForm(props: { metric: Metric; entry: MetricLog; zone: string }) {
   const navigate = useNavigate();
-  const [form, { Field: FormField }] = createForm<EntryValues>({
+  const [form] = createForm<EntryValues>({
     validate: valiForm(entrySchema(props.metric)),
     initialValues: { value: props.entry.value, note: props.entry.note, when: '' },
   });
@@ -39,19 +39,7 @@ function CorrectionForm(props: { metric: Metric; entry: MetricLog; zone: string 
       description={`Recorded ${momentText(props.entry.occurredAt, props.zone)}. When an entry happened can't be changed; delete it and log it again to move it.`}
       submitLabel="Save changes" trackName="metric-entry-edit">
       <FormSection title="Entry" description="The value and any note on it.">
-        <FormField name="value" type={SET_BY_VALUE_INPUT}>
-          {(field) => (
-            <ValueInput metric={props.metric} value={field.value} error={field.error}
-              onChange={(value) => setValue(form, 'value', value)} />
-          )}
-        </FormField>
-        <FormField name="note">
-          {(field, fieldProps) => (
-            <Field label="Note" error={field.error}>
-              {(control) => <textarea {...fieldProps} {...control} class="input" rows={3} maxLength={NOTE_LIMIT} value={field.value ?? ''} />}
-            </Field>
-          )}
-        </FormField>
+        <EntryFields metric={props.metric} form={form} />
       </FormSection>
     </FormPage>
   );

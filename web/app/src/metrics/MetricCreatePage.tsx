@@ -139,7 +139,7 @@ export function MetricCreatePage() {
                     {(control) => (
                       <select {...control} class="input" size={6} value={field.value ?? ''} onChange={(e) => chooseUnit(e.currentTarget.value)}>
                         <For each={units()?.items ?? []}>
-                          {(unit) => <option value={unit.id}>{unitDisplayName(unit)} — {UNIT_KIND_LABELS[unit.kind]}</option>}
+                          {(unit) => <option value={unit.id} selected={unit.id === field.value}>{unitDisplayName(unit)} — {UNIT_KIND_LABELS[unit.kind]}</option>}
                         </For>
                       </select>
                     )}

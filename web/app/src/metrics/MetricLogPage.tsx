@@ -1,4 +1,4 @@
-import { createForm, setValue, valiForm } from '@modular-forms/solid';
+import { createForm, valiForm } from '@modular-forms/solid';
 import { createAsync, useNavigate, useSearchParams } from '@solidjs/router';
 import { Show } from 'solid-js';
 import { showFormErrors } from '../lib/core/data/form-errors';
@@ -8,11 +8,11 @@ import { DataSection } from '../ui/data/DataSection';
 import { Field, FormSection } from '../ui/form/Field';
 import { FormPage } from '../ui/form/FormPage';
 import { NotFoundPage } from '../ui/page/NotFoundPage';
-import { entrySchema, NOTE_LIMIT, SET_BY_VALUE_INPUT, type EntryValues } from './entry-form';
+import { entrySchema, type EntryValues } from './entry-form';
 import { initialEntryTime, instantOf, nowIn } from './entry-time';
 import { logEntry, metricById } from './metric-requests';
 import type { Metric } from './metric-values';
-import { ValueInput } from './ValueInput';
+import { EntryFields } from './EntryFields';
 import './metrics.css';
 
 function NewEntryForm(props: { metric: Metric; zone: string; date?: string; time?: string }) {
@@ -46,19 +46,7 @@ function NewEntryForm(props: { metric: Metric; zone: string; date?: string; time
       description="Record a new entry. It defaults to right now; pick an earlier time to log something from the past."
       submitLabel="Save entry" trackName="metric-log">
       <FormSection title="Entry" description="What you are recording.">
-        <FormField name="value" type={SET_BY_VALUE_INPUT}>
-          {(field) => (
-            <ValueInput metric={props.metric} value={field.value} error={field.error}
-              onChange={(value) => setValue(form, 'value', value)} />
-          )}
-        </FormField>
-        <FormField name="note">
-          {(field, fieldProps) => (
-            <Field label="Note" error={field.error}>
-              {(control) => <textarea {...fieldProps} {...control} class="input" rows={3} maxLength={NOTE_LIMIT} value={field.value ?? ''} />}
-            </Field>
-          )}
-        </FormField>
+        <EntryFields metric={props.metric} form={form} />
       </FormSection>
       <FormSection title="When" description="Defaults to now.">
         <FormField name="when">

@@ -1,6 +1,7 @@
 import { A, createAsync } from '@solidjs/router';
 import { createMemo, For, Show, type JSX } from 'solid-js';
 import { mediumDate, timeZoneOf, todayIn, weekStartOf } from '../lib/core/time/account-time';
+import { SetGoalButton } from '../goals/SetGoalButton';
 import { signedInAccount } from '../main/session/signed-in-account';
 import { DataSection } from '../ui/data/DataSection';
 import { buttonClass } from '../ui/page/Button';
@@ -100,6 +101,9 @@ function MetricView(props: { metric: Metric }) {
   const actions = (): JSX.Element => (
     <>
       <A href={`${base()}/log`} class={buttonClass('primary')}>Log</A>
+      <SetGoalButton lookup={{ source: 'metric', metricId: props.metric.id }}
+        prefill={{ source: 'metric', metricId: props.metric.id, projectId: props.metric.projectId ?? undefined }}
+        label={`Set a goal for ${props.metric.name}`} viewLabel={`View the goal for ${props.metric.name}`} />
       <A href={`${base()}/logs`} class={buttonClass('secondary')}>History</A>
       <A href={`${base()}/edit`} class={buttonClass('secondary')}>Settings</A>
     </>

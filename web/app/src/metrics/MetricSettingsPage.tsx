@@ -2,8 +2,8 @@ import { createForm, getValue, setValue, valiForm } from '@modular-forms/solid';
 import { createAsync, useNavigate } from '@solidjs/router';
 import { createSignal, For, Show } from 'solid-js';
 import * as v from 'valibot';
-import { errorText } from '../lib/core/api/error-text';
 import { showFormErrors } from '../lib/core/data/form-errors';
+import { createOneActionAtATime } from '../lib/core/data/one-action-at-a-time';
 import { DataSection } from '../ui/data/DataSection';
 import { Field, FormSection } from '../ui/form/Field';
 import { FormPage } from '../ui/form/FormPage';
@@ -34,21 +34,12 @@ function settingsSchema(metric: Metric) {
 function ArchiveAndDelete(props: { metric: Metric }) {
   const navigate = useNavigate();
   const [asking, setAsking] = createSignal(false);
-  const [busy, setBusy] = createSignal(false);
-  const [failure, setFailure] = createSignal('');
-  const act = async (work: () => Promise<unknown>, then: string) => {
-    if (busy()) return;
-    setBusy(true);
-    setFailure('');
-    try {
+  const { busy, failure, run } = createOneActionAtATime();
+  const act = (work: () => Promise<unknown>, then: string) =>
+    run(async () => {
       await work();
       navigate(then);
-    } catch (error) {
-      setFailure(errorText(error));
-    } finally {
-      setBusy(false);
-    }
-  };
+    });
   const archived = () => props.metric.archivedAt !== null;
   return (
     <FormSection title="Archive and delete" description="Archiving hides the metric but keeps its entries.">
@@ -134,7 +125,7 @@ function SettingsForm(props: { metric: Metric }) {
               <Field label="Display unit" error={field.error}>
                 {(control) => (
                   <select {...fieldProps} {...control} class="input" value={field.value}>
-                    <For each={units() ?? [metric.unit]}>{(unit) => <option value={unit.id}>{unitDisplayName(unit)}</option>}</For>
+                    <For each={units() ?? [metric.unit]}>{(unit) => <option value={unit.id} selected={unit.id === field.value}>{unitDisplayName(unit)}</option>}</For>
                   </select>
                 )}
               </Field>

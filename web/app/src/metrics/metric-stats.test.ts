@@ -32,6 +32,7 @@ describe('metric statistics', () => {
     ['2026-12-18', 1, '2025-12-15'], // a Friday, weeks from Monday
     ['2026-12-18', 7, '2025-12-14'], // weeks from Sunday
     ['2026-12-14', 1, '2025-12-15'], // today is the first day of its week
+    ['2026-12-20', 1, '2025-12-22'], // today is the last day of its week: tomorrow starts the last column
   ])('the window ending %s with weeks from day %s starts %s', (today, start, first) =>
     expect(windowStart(today, start)).toBe(first));
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-namespace morvantile::notes {
+namespace morvantile::text {
 
 // Appends `text` in double quotes. Text that is not well-formed UTF-8 throws
 // nlohmann::json::type_error, as dump() does, and leaves `out` as it was.
 void append_json_string(std::string& out, std::string_view text);
 
-}  // namespace morvantile::notes
+}  // namespace morvantile::text

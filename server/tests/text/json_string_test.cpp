@@ -1,13 +1,13 @@
-// Strings written straight into the tree snapshot must read exactly as the
+// Strings written straight into an answer (the notes tree snapshot) must read exactly as the
 // JSON library writes them, escapes and refusals included.
-#include "notes/json_string.hpp"
+#include "text/json_string.hpp"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
+#include <nlohmann/json.hpp>
 #include <random>
 
-namespace morvantile::notes {
+namespace morvantile::text {
 namespace {
 
 // What the library answers for the text, or nothing when it refuses it.
@@ -47,18 +47,19 @@ TEST(NotesJsonString, WritesWhatTheLibraryWrites) {
       std::string("nul \0 byte", 10),
       "\x01\x1f\x7f",
       "Café, naïve, 東京, 🙂",
-      "\xed\x9f\xbf",            // U+D7FF, the last before the surrogates
-      "\xf4\x8f\xbf\xbf",        // U+10FFFF, the last code point
-      "\xef\xbb\xbf" "BOM",      // U+FEFF is text like any other
-      "\xc3",                    // cut short at the end
-      "\xc3(",                   // a lead byte without its continuation
-      "\x80",                    // a continuation byte alone
-      "\xc0\xaf",                // overlong "/"
-      "\xe0\x80\xaf",            // overlong, three bytes
-      "\xed\xa0\x80",            // a surrogate half
-      "\xf4\x90\x80\x80",        // past U+10FFFF
-      "\xf5\x80\x80\x80",        // a lead byte that never starts anything
-      "ok then \xff",            // an invalid byte after valid text
+      "\xed\x9f\xbf",      // U+D7FF, the last before the surrogates
+      "\xf4\x8f\xbf\xbf",  // U+10FFFF, the last code point
+      "\xef\xbb\xbf"
+      "BOM",               // U+FEFF is text like any other
+      "\xc3",              // cut short at the end
+      "\xc3(",             // a lead byte without its continuation
+      "\x80",              // a continuation byte alone
+      "\xc0\xaf",          // overlong "/"
+      "\xe0\x80\xaf",      // overlong, three bytes
+      "\xed\xa0\x80",      // a surrogate half
+      "\xf4\x90\x80\x80",  // past U+10FFFF
+      "\xf5\x80\x80\x80",  // a lead byte that never starts anything
+      "ok then \xff",      // an invalid byte after valid text
   };
   for (const auto& text : cases) EXPECT_EQ(written_text(text), library_text(text)) << hex(text);
 }
@@ -83,4 +84,4 @@ TEST(NotesJsonString, AgreesWithTheLibraryOnRandomText) {
 }
 
 }  // namespace
-}  // namespace morvantile::notes
+}  // namespace morvantile::text
