@@ -1,48 +1,18 @@
 """Seeds a notes tree through the API and times its listings (see run)."""
-import glob
-import http.client
-import json
 import os
-import re
-import statistics
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
+from api_session import ApiSession  # noqa: E402
+
 port, outbox, rounds = int(sys.argv[1]), sys.argv[2], int(sys.argv[3])
-origin = f"http://127.0.0.1:{port}"
-connection = http.client.HTTPConnection("127.0.0.1", port)
-cookies = {}
+session = ApiSession(port, outbox, "notes")
+call = session.call
 
 
-def send(method, path, body=None):
-    """The answer and its bytes, unparsed."""
-    headers = {"Origin": origin, "Cookie": "; ".join(f"{k}={v}" for k, v in cookies.items())}
-    if body is not None:
-        headers["Content-Type"] = "application/json"
-    connection.request(method, path, json.dumps(body) if body is not None else None, headers)
-    answer = connection.getresponse()
-    data = answer.read()
-    for name, value in answer.getheaders():
-        if name.lower() == "set-cookie":
-            key, _, rest = value.partition("=")
-            cookies[key] = rest.split(";", 1)[0]
-    if answer.status >= 300:
-        sys.exit(f"bench/notes: {method} {path} answered {answer.status}: {data[:300]!r}")
-    return answer, data
-
-
-def call(method, path, body=None):
-    answer, data = send(method, path, body)
-    return answer, (json.loads(data) if data else None)
-
-
-def sign_in():
-    call("POST", "/api/iam/magic-link", {"email": "bench@example.com"})
-    mail = max(glob.glob(os.path.join(outbox, "*.eml")), key=os.path.getmtime)
-    token = re.search(r"/iam/verify\?token=([A-Za-z0-9_-]+)", open(mail).read()).group(1)
-    call("POST", "/api/iam/verify", {"token": token})
-    if "__Host-morvantile_session" not in cookies:
-        sys.exit("bench/notes: sign-in failed")
+def timed(path):
+    return session.timed(path, rounds)
 
 
 # Every note is made from the first one, so each carries a page of Markdown and
@@ -69,18 +39,7 @@ def seed():
     return folders
 
 
-def timed(path):
-    samples = []
-    for _ in range(rounds):
-        start = time.perf_counter()
-        # Bytes read, not parsed: the server's time, not this script's JSON decoder.
-        send("GET", path)
-        samples.append((time.perf_counter() - start) * 1000)
-    samples.sort()
-    return statistics.median(samples), samples[min(len(samples) - 1, int(len(samples) * 0.99))]
-
-
-sign_in()
+session.sign_in("bench@example.com")
 started = time.perf_counter()
 folders = seed()
 print(f"seeded {len(folders)} folders and {len(folders) * 10} notes in {time.perf_counter() - started:.1f} s")

@@ -2,7 +2,6 @@
 
 #include <date/tz.h>
 
-#include <cstdio>
 
 namespace morvantile::time {
 
@@ -35,14 +34,27 @@ std::optional<std::chrono::sys_days> parse_date(std::string_view text) {
 }
 
 std::string format_date(std::chrono::sys_days day) {
+  // Written digit by digit: a range of occurrences formats thousands of dates.
   const std::chrono::year_month_day ymd(day);
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
-                static_cast<unsigned>(ymd.day()));
+  const int year = static_cast<int>(ymd.year());
+  const unsigned month = static_cast<unsigned>(ymd.month()), day_of_month = static_cast<unsigned>(ymd.day());
+  auto two = [](unsigned n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
+  if (year < 0 || year > 9999) return std::to_string(year) + "-" + two(month) + "-" + two(day_of_month);
+  std::string text = "0000-00-00";
+  text[0] = static_cast<char>('0' + year / 1000);
+  text[1] = static_cast<char>('0' + year / 100 % 10);
+  text[2] = static_cast<char>('0' + year / 10 % 10);
+  text[3] = static_cast<char>('0' + year % 10);
+  text[5] = static_cast<char>('0' + month / 10);
+  text[6] = static_cast<char>('0' + month % 10);
+  text[8] = static_cast<char>('0' + day_of_month / 10);
+  text[9] = static_cast<char>('0' + day_of_month % 10);
   return text;
 }
 
 ZoneDays::ZoneDays(const std::string& zone_name) : zone_(zone_named(zone_name)) {}
+
+std::string ZoneDays::name() const { return std::string(zone_->name()); }
 
 ZoneDays ZoneDays::of_account(store::AccountScope& scope) {
   auto row = scope.query_one("SELECT timezone FROM accounts WHERE id = :account");

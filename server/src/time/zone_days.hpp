@@ -32,6 +32,8 @@ class ZoneDays {
 
   std::chrono::sys_days local_day(store::Instant instant) const;
   std::string local_date(store::Instant instant) const { return format_date(local_day(instant)); }
+  // The zone's IANA name ("UTC" for an empty or unknown one).
+  std::string name() const;
   // The first instant of the local day: midnight, or the end of a gap that
   // skips midnight.
   store::Instant day_start(std::chrono::sys_days day) const;

@@ -40,6 +40,13 @@ class Owner {
     made.insert(id);
     return id;
   }
+  // A change that names a day of one of A's things rather than making one: sends it and answers the day.
+  std::string dated(const std::string& method, const std::string& path, const json& body, std::string day) {
+    auto answer = client.request(method, path, body.dump(), "application/json");
+    if (answer.status < 200 || answer.status > 299)
+      throw std::runtime_error(method + " " + path + " answered " + std::to_string(answer.status) + ": " + answer.body);
+    return day;
+  }
   // The live id made by the row for this parameter path (rows may build on earlier rows).
   const std::string& id(const std::string& parameter_path) const { return live.at(parameter_path); }
 
@@ -108,6 +115,10 @@ const std::vector<ParameterRow>& parameter_rows() {
       {"/api/projects/{projectId}", post("/api/projects", {{"name", "A's project"}, {"statuses", {"To do", "Done"}}}), ""},
       {"/api/project-items/{itemId}", [](Owner& a) { return a.make("POST", "/api/projects/" + a.id("/api/projects/{projectId}") + "/items", {{"title", "A's card"}}); }, ""},
       {"/api/timers/{timerId}", post("/api/timers", {{"name", "A's timer"}, {"kind", "stopwatch"}}), ""},
+      {"/api/schedules/{scheduleId}", post("/api/schedules", {{"kind", "task"}, {"name", "A's plan"}, {"freq", "week"}, {"byWeekday", {1}}, {"startsOn", "2026-03-02"}}), ""},
+      {"/api/schedules/{scheduleId}/completions/{date}", [](Owner& a) { return a.dated("POST", "/api/schedules/" + a.id("/api/schedules/{scheduleId}") + "/completions", {{"onDate", "2026-03-02"}}, "2026-03-02"); }, ""},
+      {"/api/schedules/{scheduleId}/skips/{date}", [](Owner& a) { return a.dated("POST", "/api/schedules/" + a.id("/api/schedules/{scheduleId}") + "/skips", {{"onDate", "2026-03-09"}}, "2026-03-09"); }, ""},
+      {"/api/schedules/{scheduleId}/moves/{originalDate}", [](Owner& a) { return a.dated("PUT", "/api/schedules/" + a.id("/api/schedules/{scheduleId}") + "/moves/2026-03-16", {{"date", "2026-03-17"}}, "2026-03-16"); }, ""},
       {"/api/goals/{goalId}", [](Owner& a) { return a.make("POST", "/api/goals", {{"name", "A's goal"}, {"source", "metric"}, {"metricId", a.id("/api/metrics/{metricId}")}, {"measure", "sum"}, {"targetMin", 30}, {"period", "day"}, {"periodEvery", 1}, {"startsOn", "2026-01-01"}}); }, ""},
   };
   // clang-format on

@@ -2,6 +2,7 @@ import * as Plus from 'lucide-solid/icons/plus';
 import * as SettingsIcon from 'lucide-solid/icons/settings';
 import * as X from 'lucide-solid/icons/x';
 import { createSignal, For, lazy, Show, Suspense } from 'solid-js';
+import { Dynamic } from 'solid-js/web';
 import type { Account } from '../../main/session/account';
 import { changeSettings, shownSettings } from '../../main/session/signed-in-account';
 import { AppIcon } from '../icons/app-icon';
@@ -14,6 +15,7 @@ import { EmptyState } from '../page/EmptyState';
 import { LoadedOnFirstOpen } from '../page/LoadedOnFirstOpen';
 import { PageContainer } from '../page/PageContainer';
 import { addableTiles, dashboardTiles, moveTile } from './dashboard-tiles';
+import { TILE_BODIES } from './tile-bodies';
 
 // Dragging's code loads when reordering starts.
 const SortableElements = lazy(() => import('../sortable/SortableElements'));
@@ -24,6 +26,7 @@ function Tile(props: { entry: AppEntry; editing: boolean; register: (id: string,
       <a href={props.entry.href} class="tile-link" draggable={false}>
         <span class="tile-label"><AppIcon name={props.entry.icon} /> {props.entry.label}</span>
         <span class="tile-description">{props.entry.description}</span>
+        <Show when={TILE_BODIES[props.entry.href]}>{(Body) => <Suspense><Dynamic component={Body()} /></Suspense>}</Show>
       </a>
       <Show when={props.editing}>
         <Button class="tile-remove" variant="ghost" size="icon-sm" label={`Remove ${props.entry.label} from the dashboard`} onClick={props.onRemove}>

@@ -1,0 +1,5 @@
+import type { JSX } from 'solid-js';
+
+export default function ScheduleLayout(props: { children?: JSX.Element }) {
+  return <>{props.children}</>;
+}

@@ -1,0 +1,3 @@
+import { SchedulePage } from '../../../schedule/SchedulePage';
+
+export default SchedulePage;
