@@ -1,6 +1,7 @@
 // Tags of notes: a paged list with note counts, create, rename, recolour and
 // delete (which takes the tag off every note).
 #include "app/area_routes.hpp"
+#include "http/colour_field.hpp"
 #include "http/json_body.hpp"
 #include "http/paging.hpp"
 #include "notes/note_fields.hpp"
@@ -23,26 +24,6 @@ using nlohmann::json;
 
 Problem tag_not_found() { return Problem::not_found("This tag does not exist."); }
 Problem tag_taken(const std::string& name) { return Problem::conflict("A tag named “" + name + "” already exists."); }
-
-bool is_hex_color(const std::string& text) {
-  if (text.size() != 7 || text[0] != '#') return false;
-  for (std::size_t i = 1; i < 7; ++i)
-    if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
-  return true;
-}
-
-// `color`: absent leaves it, null clears it, else "#" and six hex digits.
-std::optional<std::optional<std::string>> read_color(http::JsonBody& body) {
-  if (!body.has("color")) return std::nullopt;
-  if (body.is_null("color")) return std::optional<std::string>();
-  auto color = body.string("color");
-  if (!color) return std::nullopt;
-  if (!is_hex_color(*color)) {
-    body.fail("color", "invalid", "A colour is # and six hex digits, such as #3b82f6.");
-    return std::nullopt;
-  }
-  return std::optional<std::string>(lower_case(*color));
-}
 
 const char* tag_columns =
     "SELECT t.id, t.name, t.color, (SELECT COUNT(*) FROM note_tag_links l JOIN notes n ON n.id = l.note_id "
@@ -94,7 +75,7 @@ Response create_tag(Request& request, store::AccountScope& scope) {
   auto typed = body.string("name", http::Presence::required);
   std::optional<std::string> name;
   if (typed) name = normalize_tag(body, "name", *typed);
-  auto color = read_color(body);
+  auto color = http::read_colour(body, "color");
   body.finish();
   if (scope.query_one("SELECT id FROM note_tags WHERE account_id = :account AND name = :name", {{"name", *name}}))
     throw tag_taken(*name);
@@ -112,7 +93,7 @@ Response update_tag(Request& request, store::AccountScope& scope) {
   http::JsonBody body(request);
   std::optional<std::string> name;
   if (auto typed = body.string("name")) name = normalize_tag(body, "name", *typed);
-  auto color = read_color(body);
+  auto color = http::read_colour(body, "color");
   body.finish();
   const auto id = lower_case(request.path_param("tagId"));
   if (!store::is_uuid(id)) throw tag_not_found();

@@ -8,9 +8,6 @@
 
 namespace morvantile::text {
 
-namespace {
-
-// Decodes UTF-8; a malformed byte stands for itself (JSON input is valid UTF-8).
 std::vector<char32_t> decode(const std::string& text) {
   std::vector<char32_t> out;
   out.reserve(text.size());
@@ -25,6 +22,8 @@ std::vector<char32_t> decode(const std::string& text) {
   }
   return out;
 }
+
+namespace {
 
 void encode(char32_t c, std::string& out) {
   if (c < 0x80) {
@@ -77,6 +76,21 @@ std::string trim_white_space(const std::string& text) {
   while (last > first && is_white_space(chars[last - 1])) --last;
   std::string out;
   for (std::size_t i = first; i < last; ++i) encode(chars[i], out);
+  return out;
+}
+
+std::string collapse_white_space(const std::string& text) {
+  std::string out;
+  bool gap = false;
+  for (char32_t c : decode(text)) {
+    if (is_white_space(c)) {
+      gap = !out.empty();
+      continue;
+    }
+    if (gap) out += ' ';
+    gap = false;
+    encode(c, out);
+  }
   return out;
 }
 

@@ -115,6 +115,8 @@ const std::vector<ParameterRow>& parameter_rows() {
       {"/api/projects/{projectId}", post("/api/projects", {{"name", "A's project"}, {"statuses", {"To do", "Done"}}}), ""},
       {"/api/project-items/{itemId}", [](Owner& a) { return a.make("POST", "/api/projects/" + a.id("/api/projects/{projectId}") + "/items", {{"title", "A's card"}}); }, ""},
       {"/api/timers/{timerId}", post("/api/timers", {{"name", "A's timer"}, {"kind", "stopwatch"}}), ""},
+      {"/api/cards/{cardId}", post("/api/cards", {{"type", "true_false"}, {"front", "A's card"}, {"boolAnswer", true}, {"tags", {"A's flashcard tag"}}}), ""},
+      {"/api/tags/{tagId}", post("/api/tags", {{"name", "A's tag"}}), ""},
       {"/api/schedules/{scheduleId}", post("/api/schedules", {{"kind", "task"}, {"name", "A's plan"}, {"freq", "week"}, {"byWeekday", {1}}, {"startsOn", "2026-03-02"}}), ""},
       {"/api/schedules/{scheduleId}/completions/{date}", [](Owner& a) { return a.dated("POST", "/api/schedules/" + a.id("/api/schedules/{scheduleId}") + "/completions", {{"onDate", "2026-03-02"}}, "2026-03-02"); }, ""},
       {"/api/schedules/{scheduleId}/skips/{date}", [](Owner& a) { return a.dated("POST", "/api/schedules/" + a.id("/api/schedules/{scheduleId}") + "/skips", {{"onDate", "2026-03-09"}}, "2026-03-09"); }, ""},

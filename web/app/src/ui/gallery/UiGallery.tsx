@@ -16,6 +16,7 @@ import { PageHeader } from '../page/PageHeader';
 import { PageMessage } from '../page/PageMessage';
 import { showUndo } from '../../lib/core/toasts/show-undo';
 import { toastRegion } from '../../lib/core/toasts/toast-store';
+import { ChartsDemo } from './ChartsDemo';
 import { DataDemo } from './DataDemo';
 import { GalleryForm } from './GalleryForm';
 import { ShowMoreDemo } from './ShowMoreDemo';
@@ -157,7 +158,7 @@ export function UiGallery() {
       </GallerySection>
 
       <GallerySection title="Charts">
-        <p class="muted">Charts and heat maps join this gallery with the metrics and fitness pages.</p>
+        <ChartsDemo />
       </GallerySection>
 
       <GallerySection title="Foundations">
