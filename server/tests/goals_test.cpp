@@ -22,10 +22,11 @@ std::string utc_day(int days_back = 0) {
   return text;
 }
 
+// Logs at noon of a past day, and at the moment of logging for today, which may still be before noon.
 void log(HttpClient& client, const json& metric, json value, const std::string& day) {
-  expect_status(client.post("/api/metrics/" + metric["id"].get<std::string>() + "/logs",
-                            {{"value", value}, {"occurredAt", day + "T12:00:00Z"}}),
-                201);
+  json body = {{"value", value}};
+  if (day != utc_day(0)) body["occurredAt"] = day + "T12:00:00Z";
+  expect_status(client.post("/api/metrics/" + metric["id"].get<std::string>() + "/logs", body), 201);
 }
 
 json goal_body(const json& metric, json extra) {

@@ -59,6 +59,7 @@ int serve(config::Config config) {
   options.request_timeout = config.request_timeout;
   options.web_root = config.web_root;
   options.trusted_proxies = config.trusted_proxies;
+  options.spool_dir = config.data_dir / "spool";
   http::HttpServer server(router, options);
   server.listen();
   if (config.public_origin.empty()) {

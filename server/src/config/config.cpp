@@ -35,6 +35,14 @@ const Flag flags[] = {
     {"sign-in-links-per-client", "MORVANTILE_SIGN_IN_LINKS_PER_CLIENT",
      "sign-in links one client address may ask for in 15 minutes (default 30; raise it for many people behind one "
      "address)"},
+    {"blobs", "MORVANTILE_BLOBS", "where file bytes go: local (default: {data}/blobs/) or s3 (the --s3-... store)"},
+    {"s3-endpoint", "MORVANTILE_S3_ENDPOINT",
+     "S3-compatible store, scheme and host (credentials from AWS_ACCESS_KEY_ID, AWS_SECRET_ACCESS_KEY)"},
+    {"s3-bucket", "MORVANTILE_S3_BUCKET", "bucket of the S3-compatible store"},
+    {"s3-region", "MORVANTILE_S3_REGION", "region of the S3-compatible store (default us-east-1)"},
+    {"storage-quota-mb", "MORVANTILE_STORAGE_QUOTA_MB", "file storage per account in MiB, trash included (default 10240)"},
+    {"orphaned-upload-hours", "MORVANTILE_ORPHANED_UPLOAD_HOURS",
+     "hours after which an upload never completed is removed (default 24; 0 removes them at the next sweep)"},
 };
 
 const Flag* find_flag(std::string_view name) {
@@ -211,6 +219,21 @@ ParseResult parse_config(const std::vector<std::string>& args, const Environment
     config.request_timeout = std::chrono::seconds(whole_number("request-timeout", *timeout, 1, 3600));
   if (auto links = value_of("sign-in-links-per-client"))
     config.sign_in_links_per_client = whole_number("sign-in-links-per-client", *links, 1, 100000);
+  if (auto blobs = value_of("blobs")) config.blobs = trim_lower(*blobs);
+  if (config.blobs != "local" && config.blobs != "s3") throw ConfigError("--blobs must be local or s3");
+  if (auto endpoint = value_of("s3-endpoint")) config.s3_endpoint = *endpoint;
+  if (auto bucket = value_of("s3-bucket")) config.s3_bucket = *bucket;
+  if (auto region = value_of("s3-region")) config.s3_region = *region;
+  if (config.blobs == "s3") {
+    if (config.s3_endpoint.rfind("http://", 0) != 0 && config.s3_endpoint.rfind("https://", 0) != 0)
+      throw ConfigError("--blobs s3 needs --s3-endpoint, starting with http:// or https://");
+    if (config.s3_bucket.empty() || config.s3_bucket.find_first_of("/?#% ") != std::string::npos)
+      throw ConfigError("--blobs s3 needs --s3-bucket, a bucket name");
+  }
+  if (auto quota = value_of("storage-quota-mb"))
+    config.storage_quota_bytes = static_cast<std::uint64_t>(whole_number("storage-quota-mb", *quota, 1, 999999)) << 20;
+  if (auto hours = value_of("orphaned-upload-hours"))
+    config.orphaned_upload_age = std::chrono::hours(whole_number("orphaned-upload-hours", *hours, 0, 8760));
   result.config = std::move(config);
   return result;
 }

@@ -2,6 +2,7 @@
 // Start-up configuration: command-line flags, then `MORVANTILE_*` environment
 // variables, then defaults. Flags win over the environment.
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -25,6 +26,14 @@ struct Config {
   std::chrono::milliseconds request_timeout{30000};
   int sign_in_links_per_client = 30;         // per 15 minutes, from one client address
   std::vector<std::string> trusted_proxies;  // IP addresses whose X-Forwarded-For names the client
+  // File bytes: "local" ({data}/blobs) or "s3" (the object store below,
+  // credentials from AWS_ACCESS_KEY_ID, AWS_SECRET_ACCESS_KEY, AWS_SESSION_TOKEN).
+  std::string blobs = "local";
+  std::string s3_endpoint;
+  std::string s3_bucket;
+  std::string s3_region = "us-east-1";
+  std::uint64_t storage_quota_bytes = 10ull << 30;  // per account, trash included
+  std::chrono::hours orphaned_upload_age{24};       // uploads never completed are removed after this
 
   bool is_admin_email(const std::string& email) const;
 };

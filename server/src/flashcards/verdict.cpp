@@ -12,11 +12,6 @@ namespace {
 
 using nlohmann::json;
 
-std::u32string code_point_string(const std::string& text) {
-  const auto points = text::decode(text);
-  return {points.begin(), points.end()};
-}
-
 int allowed_distance(const json& card) {
   return card.value("fuzzyMatch", false) ? static_cast<int>(card.value("fuzzyDistance", 1)) : 0;
 }
@@ -83,10 +78,10 @@ std::size_t edit_distance(const std::u32string& a, const std::u32string& b) {
 std::string normalise_answer(const std::string& text) { return text::lower_case(text::collapse_white_space(text)); }
 
 bool accepts(const std::string& typed, const std::vector<std::string>& accepted, int distance) {
-  const auto given = code_point_string(normalise_answer(typed));
+  const auto given = text::decode_utf8(normalise_answer(typed));
   const auto limit = static_cast<std::size_t>(std::max(0, distance));
   for (const auto& answer : accepted) {
-    const auto expected = code_point_string(normalise_answer(answer));
+    const auto expected = text::decode_utf8(normalise_answer(answer));
     const auto gap = given.size() > expected.size() ? given.size() - expected.size() : expected.size() - given.size();
     if (gap <= limit && (limit == 0 ? given == expected : edit_distance(given, expected) <= limit)) return true;
   }

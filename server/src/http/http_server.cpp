@@ -19,9 +19,17 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <random>
 #include <thread>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "app/log.hpp"
+#include "hashing/sha256.hpp"
 #include "http/forwarded_client.hpp"
 #include "http/request_pipeline.hpp"
 
@@ -97,6 +105,7 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   ~Session() {
+    discard_spool_file();
     std::lock_guard lock(server_.mutex);
     server_.sessions.erase(this);
     server_.changed.notify_all();
@@ -122,6 +131,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
  private:
   void read_header() {
+    discard_spool_file();
     if (server_.stopping) return close();
     parser_.emplace();
     parser_->header_limit(16 * 1024);
@@ -147,6 +157,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void arm_timer() {
     timed_out_ = false;
+    timer_armed_at_ = std::chrono::steady_clock::now();
     timer_.expires_after(server_.options.request_timeout);
     timer_.async_wait([self = shared_from_this()](beast::error_code error) {
       if (error) return;
@@ -156,8 +167,10 @@ class Session : public std::enable_shared_from_this<Session> {
     });
   }
 
+  const bhttp::request_header<>& request_head() const { return parser_->get().base(); }
+
   std::string trace_id() const {
-    auto& header = parser_->get();
+    auto& header = request_head();
     auto it = header.find("traceparent");
     return RequestPipeline::trace_id_for(it == header.end() ? std::nullopt
                                                             : std::optional<std::string>(std::string(it->value())));
@@ -175,14 +188,32 @@ class Session : public std::enable_shared_from_this<Session> {
     }
     std::string target(header.target());
     std::string path = target.substr(0, target.find('?'));
-    std::size_t limit = server_.pipeline.body_limit(std::string(header.method_string()), path);
+    const RouteOptions* route = server_.pipeline.route_options(std::string(header.method_string()), path);
+    std::size_t limit = route ? route->body_limit : default_body_limit;
+    const bool to_file = route && route->body_to_file;
+    if (to_file && route->body_limit_for) {
+      try {
+        limit = route->body_limit_for(head_request());
+      } catch (const Problem& problem) {
+        timer_.cancel();
+        return fail(problem, problem.status());
+      }
+    }
     auto length = parser_->content_length();
     if (length && *length > limit) {
       timer_.cancel();
       return fail(Problem::too_large(limit), 413);
     }
+    if (to_file && (!length || parser_->chunked())) {
+      timer_.cancel();
+      return fail(Problem(411, "length_required", "Length required", "An upload must say its length (Content-Length)."), 411);
+    }
     body_limit_ = limit;
     parser_->body_limit(limit);
+    if (to_file && !open_spool_file()) {
+      timer_.cancel();
+      return fail(Problem::unavailable("The upload could not be stored right now. Try again later."), 503);
+    }
     if (beast::iequals(header[bhttp::field::expect], "100-continue")) {
       auto continue_line = std::make_shared<std::string>("HTTP/1.1 100 Continue\r\n\r\n");
       asio::async_write(stream_, asio::buffer(*continue_line),
@@ -196,8 +227,119 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void read_body() {
+    if (spool_fd_ >= 0) return read_body_to_file();
     bhttp::async_read(stream_, buffer_, *parser_,
                       [self = shared_from_this()](beast::error_code error, std::size_t) { self->on_body(error); });
+  }
+
+  // The request head alone, for a route that decides on it before the body.
+  Request head_request() const {
+    Request request = request_of(parser_->get().base());
+    server_.pipeline.route_options(request.method, request.path, &request.path_params);
+    return request;
+  }
+
+  // The request as handlers see it, from its head: target, headers, cookies
+  // and the client's address. Throws Problem for a target it cannot read.
+  Request request_of(const bhttp::request_header<>& head) const {
+    Request request = Request::from_target(std::string(head.method_string()), std::string(head.target()));
+    for (const auto& field : head) request.headers.emplace(std::string(field.name_string()), std::string(field.value()));
+    request.parse_cookies();
+    std::optional<std::string> forwarded_for;  // several fields read as one list, in order
+    for (auto [at, end] = request.headers.equal_range("X-Forwarded-For"); at != end; ++at)
+      forwarded_for = forwarded_for ? *forwarded_for + "," + at->second : at->second;
+    request.client_address = forwarded_client_address(client_address_, forwarded_for, server_.options.trusted_proxies);
+    return request;
+  }
+
+  // Opens a new file in the spool folder for the body.
+  bool open_spool_file() {
+    static std::atomic<unsigned long> counter{0};
+    std::random_device random;
+    spool_path_ = server_.options.spool_dir / ("upload-" + std::to_string(::getpid()) + "-" +
+                                               std::to_string(counter++) + "-" + std::to_string(random()));
+    spool_fd_ = ::open(spool_path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (spool_fd_ < 0) {
+      app::log_error("cannot open a spool file in " + server_.options.spool_dir.string() + ": " + std::strerror(errno));
+      spool_path_.clear();
+      return false;
+    }
+    spool_left_ = *parser_->content_length();
+    spool_digest_ = std::make_unique<hashing::Sha256>();
+    return true;
+  }
+
+  bool write_spool(const char* data, std::size_t size) {
+    spool_digest_->update(std::string_view(data, size));
+    while (size > 0) {
+      auto written = ::write(spool_fd_, data, size);
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) return false;
+      data += written;
+      size -= static_cast<std::size_t>(written);
+    }
+    return true;
+  }
+
+  // The body goes from the socket to the spool file in large pieces (the
+  // parser's own reads take 64 KiB at most). Bytes that came with the head
+  // go first. The request timeout restarts while bytes keep coming, so a
+  // long upload that keeps moving is not cut off.
+  void read_body_to_file() {
+    auto ahead = std::min<std::size_t>(buffer_.size(), spool_left_);
+    if (ahead > 0) {
+      auto data = buffer_.data();
+      if (!write_spool(static_cast<const char*>(data.data()), ahead)) return spool_failed();
+      buffer_.consume(ahead);
+      spool_left_ -= ahead;
+    }
+    if (spool_left_ == 0) return on_file_body();
+    if (!spool_chunk_) spool_chunk_ = std::make_unique<std::array<char, 1024 * 1024>>();
+    auto wanted = std::min<std::size_t>(spool_chunk_->size(), spool_left_);
+    stream_.socket().async_read_some(asio::buffer(spool_chunk_->data(), wanted),
+                                     [self = shared_from_this()](beast::error_code error, std::size_t n) {
+                                       if (error) return self->on_read_error(error);
+                                       if (!self->write_spool(self->spool_chunk_->data(), n)) return self->spool_failed();
+                                       self->spool_left_ -= n;
+                                       if (self->spool_left_ == 0) return self->on_file_body();
+                                       auto now = std::chrono::steady_clock::now();
+                                       if (now - self->timer_armed_at_ > std::chrono::seconds(1)) self->arm_timer();
+                                       self->read_body_to_file();
+                                     });
+  }
+
+  void spool_failed() {
+    timer_.cancel();
+    app::log_error(std::string("cannot write a spool file: ") + std::strerror(errno));
+    fail(Problem::unavailable("The upload could not be stored right now. Try again later."), 503);
+  }
+
+  void on_file_body() {
+    timer_.cancel();
+    ::close(spool_fd_);
+    spool_fd_ = -1;
+    auto& message = parser_->get();
+    keep_alive_ = message.keep_alive();
+    auto request = std::make_shared<Request>();
+    try {
+      *request = request_of(message.base());
+    } catch (const Problem& problem) {
+      return fail(problem, problem.status());
+    }
+    request->body_file = spool_path_;
+    request->body_sha256 = spool_digest_->hex();
+    spool_digest_.reset();
+    handle(request);
+  }
+
+  // What the handler left in the spool folder was not kept.
+  void discard_spool_file() {
+    if (spool_fd_ >= 0) ::close(spool_fd_);
+    spool_fd_ = -1;
+    if (spool_path_.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove(spool_path_, ignored);
+    spool_path_.clear();
   }
 
   void on_read_error(beast::error_code error) {
@@ -225,18 +367,11 @@ class Session : public std::enable_shared_from_this<Session> {
     keep_alive_ = message.keep_alive();
     auto request = std::make_shared<Request>();
     try {
-      *request = Request::from_target(std::string(message.method_string()), std::string(message.target()));
+      *request = request_of(message.base());
     } catch (const Problem& problem) {
       return fail(problem, problem.status());
     }
-    for (const auto& field : message)
-      request->headers.emplace(std::string(field.name_string()), std::string(field.value()));
-    request->parse_cookies();
     request->body = std::move(message.body());
-    std::optional<std::string> forwarded_for;  // several fields read as one list, in order
-    for (auto [at, end] = request->headers.equal_range("X-Forwarded-For"); at != end; ++at)
-      forwarded_for = forwarded_for ? *forwarded_for + "," + at->second : at->second;
-    request->client_address = forwarded_client_address(client_address_, forwarded_for, server_.options.trusted_proxies);
     handle(request);
   }
 
@@ -349,8 +484,8 @@ class Session : public std::enable_shared_from_this<Session> {
   void fail(const Problem& problem, int status) {
     std::string trace = trace_id();
     Response response = RequestPipeline::problem_response(problem, trace);
-    std::string method(parser_->get().method_string());
-    std::string target(parser_->get().target());
+    std::string method(request_head().method_string());
+    std::string target(request_head().target());
     RequestPipeline::log_request(method.empty() ? "-" : method, target.substr(0, target.find('?')), status,
                                  std::chrono::steady_clock::now() - started_, trace);
     keep_alive_ = false;
@@ -391,6 +526,13 @@ class Session : public std::enable_shared_from_this<Session> {
   HttpServer::State& server_;
   beast::flat_buffer buffer_;
   std::optional<bhttp::request_parser<bhttp::string_body>> parser_;
+  // body_to_file routes: the spool file, the body bytes still to come, the read buffer.
+  std::filesystem::path spool_path_;
+  int spool_fd_ = -1;
+  std::uint64_t spool_left_ = 0;
+  std::unique_ptr<std::array<char, 1024 * 1024>> spool_chunk_;
+  std::unique_ptr<hashing::Sha256> spool_digest_;  // of the bytes written so far
+  std::chrono::steady_clock::time_point timer_armed_at_;
   std::string client_address_;
   std::chrono::steady_clock::time_point started_;
   std::size_t body_limit_ = default_body_limit;
@@ -454,7 +596,13 @@ void HttpServer::State::begin_stop() {
 }
 
 HttpServer::HttpServer(const Router& router, ServerOptions options)
-    : state_(std::make_unique<State>(router, std::move(options))) {}
+    : state_(std::make_unique<State>(router, std::move(options))) {
+  std::error_code error;
+  const auto& spool = state_->options.spool_dir;
+  std::filesystem::create_directories(spool, error);
+  for (const auto& entry : std::filesystem::directory_iterator(spool, error))
+    if (entry.path().filename().string().rfind("upload-", 0) == 0) std::filesystem::remove(entry.path(), error);
+}
 
 HttpServer::~HttpServer() {
   stop();

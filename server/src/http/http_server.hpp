@@ -26,6 +26,9 @@ struct ServerOptions {
   std::optional<std::filesystem::path> web_root;    // the built web application
   // Peers whose X-Forwarded-For names the client (normalized IP addresses).
   std::vector<std::string> trusted_proxies;
+  // Where bodies of `body_to_file` routes are written; emptied when the
+  // server starts (what a crash left there was never answered as stored).
+  std::filesystem::path spool_dir = std::filesystem::temp_directory_path() / "morvantile-spool";
 };
 
 class HttpServer {

@@ -2,6 +2,7 @@
 // One request as handlers see it. Header names are matched case-insensitively.
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -25,6 +26,8 @@ class Request {
   std::map<std::string, std::string> path_params;    // filled by the router
   std::map<std::string, std::string> cookies;
   std::string body;
+  std::filesystem::path body_file;  // routes with `body_to_file`: where the body is
+  std::string body_sha256;          // and its SHA-256, lower-case hex
   std::string client_address;  // peer IP address
   std::string trace_id;        // 32 lowercase hex digits
   std::optional<std::string> account_id;  // set by the authenticator on non-public routes

@@ -18,6 +18,13 @@ std::size_t RequestPipeline::body_limit(std::string_view method, std::string_vie
   return match.route ? match.route->options.body_limit : default_body_limit;
 }
 
+const RouteOptions* RequestPipeline::route_options(std::string_view method, std::string_view path,
+                                                   std::map<std::string, std::string>* params) const {
+  auto match = router_.match(method, path);
+  if (params) *params = std::move(match.params);
+  return match.route ? &match.route->options : nullptr;
+}
+
 std::string RequestPipeline::trace_id_for(const std::optional<std::string>& traceparent) {
   if (traceparent)
     if (auto id = trace_id_from_traceparent(*traceparent)) return *id;

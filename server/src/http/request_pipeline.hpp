@@ -23,6 +23,10 @@ class RequestPipeline {
 
   // The most body bytes accepted for this method and path.
   std::size_t body_limit(std::string_view method, std::string_view path) const;
+  // The options of the route for this method and path (null: none); fills
+  // `params` with the path's parameters when given.
+  const RouteOptions* route_options(std::string_view method, std::string_view path,
+                                    std::map<std::string, std::string>* params = nullptr) const;
   // The trace id for a request with this `traceparent` header (or none).
   static std::string trace_id_for(const std::optional<std::string>& traceparent);
 

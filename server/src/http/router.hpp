@@ -27,6 +27,14 @@ inline constexpr std::size_t default_body_limit = 1024 * 1024;
 
 struct RouteOptions {
   std::size_t body_limit = default_body_limit;  // bytes of request body accepted
+  // Uploads: the body is streamed to a file in the server's spool folder
+  // (`Request::body_file`) instead of being held in memory, and the limit
+  // comes from `body_limit_for`, which sees the request head (method,
+  // target, query, headers; no body) and may throw a Problem to refuse the
+  // request before any body byte is read. The spool file is removed after
+  // the answer unless the handler moved it away.
+  bool body_to_file = false;
+  std::function<std::size_t(const Request&)> body_limit_for;
 };
 
 struct Route {

@@ -4,6 +4,7 @@
 
 #include "app/area_routes.hpp"
 #include "http/json_body.hpp"
+#include "notes/link_index.hpp"
 #include "notes/note_fields.hpp"
 #include "notes/note_limits.hpp"
 #include "notes/note_records.hpp"
@@ -71,6 +72,7 @@ Response create_note(Request& request, store::AccountScope& scope) {
          {"now", now}});
   });
   set_note_tags(scope, id, tags);
+  if (!text.empty()) index_note_body(scope, id, text);
   return Response::json(*load_live_note(scope, id), 201);
 }
 
@@ -135,6 +137,7 @@ Response save_note(Request& request, store::AccountScope& scope) {
     throw version_conflict(now_stored->integer("version"));
   }
   if (tags) set_note_tags(scope, note_id, *tags);
+  if (text) index_note_body(scope, note_id, *text);
   return Response::json(*load_live_note(scope, note_id));
 }
 

@@ -9,5 +9,6 @@ void add_note_tree_routes(app::AppContext& app);    // tree snapshot and folder 
 void add_note_folder_routes(app::AppContext& app);  // folders and their trash
 void add_note_tag_routes(app::AppContext& app);     // tags with colours
 void add_note_trash_routes(app::AppContext& app);   // trashed notes and emptying the trash
+void add_note_link_routes(app::AppContext& app);    // resolving, backlinks, outgoing links, blocks, search
 
 }  // namespace morvantile::notes

@@ -8,8 +8,13 @@
 namespace morvantile::notes {
 
 using text::code_points;
+using text::decode_utf8;
+using text::encode_utf8;
 using text::has_white_space;
+using text::is_white_space_character;
+using text::is_word_character;
 using text::lower_case;
+using text::lower_code_point;
 using text::trim_white_space;
 
 // Case-insensitive ordering key of a title or folder name.

@@ -5,6 +5,7 @@
 // are unique per account (empty titles may repeat); a partial unique index
 // holds that rule when writes race.
 #include "app/feature_registry.hpp"
+#include "notes/link_index.hpp"
 #include "notes/note_routes.hpp"
 
 namespace morvantile::notes {
@@ -85,6 +86,71 @@ CREATE INDEX notes_folder ON notes (folder_id, account_id, deleted_at, id, title
 )sql" : R"sql(
 CREATE INDEX notes_live_summary ON notes (account_id, id) WHERE deleted_at IS NULL;
 )sql");
+          }},
+          // The link index (see link_index.hpp) and the search index. On SQLite
+          // the FTS5 table keeps its own copy of the text under a row number of
+          // its own (the notes table's rowid may change on VACUUM); triggers keep
+          // it in step with every write of a note. PostgreSQL searches a
+          // generated column; the body is indexed up to 250 000 characters, as a
+          // text vector is at most 1 MB.
+          store::Migration{"notes", 3, "link index and note search", [](store::Tx& tx) {
+            tx.exec_script(R"sql(
+CREATE TABLE note_links (
+  account_id TEXT NOT NULL REFERENCES accounts (id) ON DELETE CASCADE,
+  source_id TEXT NOT NULL REFERENCES notes (id) ON DELETE CASCADE,
+  position BIGINT NOT NULL,
+  target_id TEXT NOT NULL,
+  heading TEXT,
+  block_id TEXT,
+  alias TEXT,
+  context TEXT NOT NULL,
+  PRIMARY KEY (source_id, position)
+);
+CREATE TABLE note_blocks (
+  account_id TEXT NOT NULL REFERENCES accounts (id) ON DELETE CASCADE,
+  note_id TEXT NOT NULL REFERENCES notes (id) ON DELETE CASCADE,
+  position BIGINT NOT NULL,
+  block_id TEXT NOT NULL,
+  line BIGINT NOT NULL,
+  summary TEXT NOT NULL,
+  kind TEXT NOT NULL,
+  PRIMARY KEY (note_id, position)
+);
+)sql");
+            // Backlinks read every link to a note with its context: on SQLite the
+            // index carries the context too, so the rows are never visited.
+            tx.exec_script(tx.engine() == store::Engine::sqlite ? R"sql(
+CREATE INDEX note_links_target ON note_links (account_id, target_id, source_id, position, context);
+CREATE TABLE note_search_rows (row_id INTEGER PRIMARY KEY, note_id TEXT NOT NULL UNIQUE);
+CREATE VIRTUAL TABLE note_search USING fts5(title, aliases, body, tokenize = 'unicode61 remove_diacritics 2',
+  prefix = '2 3');
+CREATE TRIGGER note_search_add AFTER INSERT ON notes BEGIN
+  INSERT INTO note_search_rows (note_id) VALUES (new.id);
+  INSERT INTO note_search (rowid, title, aliases, body)
+    VALUES ((SELECT row_id FROM note_search_rows WHERE note_id = new.id), new.title, new.aliases, new.body);
+END;
+CREATE TRIGGER note_search_change AFTER UPDATE OF title, aliases, body ON notes BEGIN
+  UPDATE note_search SET title = new.title, aliases = new.aliases, body = new.body
+    WHERE rowid = (SELECT row_id FROM note_search_rows WHERE note_id = new.id);
+END;
+CREATE TRIGGER note_search_remove AFTER DELETE ON notes BEGIN
+  DELETE FROM note_search WHERE rowid = (SELECT row_id FROM note_search_rows WHERE note_id = old.id);
+  DELETE FROM note_search_rows WHERE note_id = old.id;
+END;
+INSERT INTO note_search_rows (note_id) SELECT id FROM notes;
+INSERT INTO note_search (rowid, title, aliases, body)
+  SELECT r.row_id, n.title, n.aliases, n.body FROM note_search_rows r JOIN notes n ON n.id = r.note_id;
+-- Backlinks read the title of each linking note; from this index, not from
+-- rows that carry whole bodies.
+CREATE INDEX notes_link_source ON notes (id, account_id, deleted_at, title_key, title);
+)sql" : R"sql(
+CREATE INDEX note_links_target ON note_links (account_id, target_id, source_id, position);
+ALTER TABLE notes ADD COLUMN search tsvector GENERATED ALWAYS AS (
+  setweight(to_tsvector('simple', title), 'A') || setweight(to_tsvector('simple', aliases), 'B')
+  || setweight(to_tsvector('simple', left(body, 250000)), 'D')) STORED;
+CREATE INDEX notes_search ON notes USING GIN (search);
+)sql");
+            index_all_notes(tx);
           }}};
 }
 
@@ -94,6 +160,7 @@ void install_notes(app::AppContext& app) {
   add_note_routes(app);
   add_note_folder_routes(app);
   add_note_tag_routes(app);
+  add_note_link_routes(app);
 }
 
 }  // namespace

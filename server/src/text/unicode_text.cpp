@@ -8,8 +8,11 @@
 
 namespace morvantile::text {
 
-std::vector<char32_t> decode(const std::string& text) {
-  std::vector<char32_t> out;
+namespace {
+
+// Decodes UTF-8; a malformed byte stands for itself (JSON input is valid UTF-8).
+std::u32string decode(std::string_view text) {
+  std::u32string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
@@ -22,8 +25,6 @@ std::vector<char32_t> decode(const std::string& text) {
   }
   return out;
 }
-
-namespace {
 
 void encode(char32_t c, std::string& out) {
   if (c < 0x80) {
@@ -61,6 +62,29 @@ locale_t utf8_locale() {
 
 }  // namespace
 
+std::u32string decode_utf8(std::string_view text) { return decode(text); }
+
+std::string encode_utf8(std::u32string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char32_t c : text) encode(c, out);
+  return out;
+}
+
+bool is_white_space_character(char32_t c) { return is_white_space(c); }
+
+bool is_word_character(char32_t c) {
+  if (c < 0x80) return c == '_' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+  const locale_t locale = utf8_locale();
+  return locale && iswalnum_l(static_cast<wint_t>(c), locale);
+}
+
+char32_t lower_code_point(char32_t c) {
+  if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + 32 : c;
+  const locale_t locale = utf8_locale();
+  return locale ? static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), locale)) : c;
+}
+
 std::size_t code_points(const std::string& text) { return decode(text).size(); }
 
 bool has_white_space(const std::string& text) {
@@ -97,16 +121,7 @@ std::string collapse_white_space(const std::string& text) {
 std::string lower_case(const std::string& text) {
   std::string out;
   out.reserve(text.size());
-  const locale_t locale = utf8_locale();
-  for (char32_t c : decode(text)) {
-    if (c < 0x80) {
-      encode(c >= 'A' && c <= 'Z' ? c + 32 : c, out);
-    } else if (locale) {
-      encode(static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), locale)), out);
-    } else {
-      encode(c, out);
-    }
-  }
+  for (char32_t c : decode(text)) encode(lower_code_point(c), out);
   return out;
 }
 

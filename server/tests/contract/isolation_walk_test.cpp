@@ -81,6 +81,18 @@ std::string metric(Owner& a) {
   return a.make("POST", "/api/metrics", {{"name", "A's metric"}, {"unitId", unit}});
 }
 
+// A finished file of A's: an upload slot, its bytes, its completion.
+std::string file(Owner& a) {
+  auto slot = expect_status(a.client.post("/api/files/uploads", {{"name", "A's file.txt"}, {"size", 5}}), 201);
+  std::string url = slot["upload"]["url"];
+  url = url.substr(url.find("/api/"));
+  expect_status(a.client.request("PUT", url, "A's 5", "application/octet-stream"), 204);
+  const std::string id = slot["file"]["id"];
+  expect_status(a.client.post("/api/files/" + id + "/complete", json::object()), 200);
+  a.made.insert(id);
+  return id;
+}
+
 // One row per path parameter of the contract: the path up to and including
 // the parameter, how A makes one such thing (answering its id), and the
 // method that sends it to the trash on the same path ("" when it has none;
@@ -117,6 +129,8 @@ const std::vector<ParameterRow>& parameter_rows() {
       {"/api/timers/{timerId}", post("/api/timers", {{"name", "A's timer"}, {"kind", "stopwatch"}}), ""},
       {"/api/cards/{cardId}", post("/api/cards", {{"type", "true_false"}, {"front", "A's card"}, {"boolAnswer", true}, {"tags", {"A's flashcard tag"}}}), ""},
       {"/api/tags/{tagId}", post("/api/tags", {{"name", "A's tag"}}), ""},
+      {"/api/files/folders/{folderId}", post("/api/files/folders", {{"name", "A's folder"}}), ""},
+      {"/api/files/{fileId}", file, ""},
       {"/api/schedules/{scheduleId}", post("/api/schedules", {{"kind", "task"}, {"name", "A's plan"}, {"freq", "week"}, {"byWeekday", {1}}, {"startsOn", "2026-03-02"}}), ""},
       {"/api/schedules/{scheduleId}/completions/{date}", [](Owner& a) { return a.dated("POST", "/api/schedules/" + a.id("/api/schedules/{scheduleId}") + "/completions", {{"onDate", "2026-03-02"}}, "2026-03-02"); }, ""},
       {"/api/schedules/{scheduleId}/skips/{date}", [](Owner& a) { return a.dated("POST", "/api/schedules/" + a.id("/api/schedules/{scheduleId}") + "/skips", {{"onDate", "2026-03-09"}}, "2026-03-09"); }, ""},

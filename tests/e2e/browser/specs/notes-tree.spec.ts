@@ -10,7 +10,7 @@ test.describe('notes tree', () => {
     await newNote(page, 'Apple');
     await newNote(page, 'cherry', work.id);
     await page.goto('/notes');
-    await expect(page.getByText('Create a note')).toBeVisible();
+    await expect(page.getByText('No note open.')).toBeVisible();
     await expect.poll(() => rowNames(page)).toEqual(['archive', 'Work', 'Apple', 'banana']);
 
     await page.getByRole('button', { name: 'Sort notes' }).click();

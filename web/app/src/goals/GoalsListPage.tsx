@@ -2,6 +2,7 @@ import { A, useSearchParams } from '@solidjs/router';
 import { createSignal, For, Show } from 'solid-js';
 import { errorText } from '../lib/core/api/error-text';
 import { createCursorList } from '../lib/core/data/cursor-list';
+import { ProgressBar } from '../ui/charts/ProgressBar';
 import { DataSection } from '../ui/data/DataSection';
 import { ShowMore } from '../ui/data/ShowMore';
 import { Button, buttonClass } from '../ui/page/Button';
@@ -23,8 +24,7 @@ function GoalCard(props: { goal: Goal; index: number; count: number; movable: bo
       </div>
       <p class="muted">{texts().subject}</p>
       <p>{texts().sentence}</p>
-      <progress class="goal-progress" max={100} value={Math.min(100, Math.round(props.goal.status.progress * 100))}
-        aria-label={`${props.goal.name} progress`} />
+      <ProgressBar value={Math.min(100, Math.round(props.goal.status.progress * 100))} max={100} label={`${props.goal.name} progress`} />
       <p>{texts().progress}</p>
       <Show when={texts().extra}><p class="muted">{texts().extra}</p></Show>
       <Show when={props.movable}>

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import 'temporal-polyfill/global';
-import { agoText, extremes, figures, recentAverage, streaks, windowStart } from './metric-stats';
+import { agoText, extremes, figures, recentAverage, streaks } from './metric-stats';
 
 const days = (...entries: [string, number | boolean][]) => entries.map(([day, value]) => ({ day, value }));
 
@@ -28,13 +28,6 @@ describe('metric statistics', () => {
     expect(recentAverage(values, '2026-05-20', 7)).toBeUndefined();
   });
 
-  it.each([
-    ['2026-12-18', 1, '2025-12-15'], // a Friday, weeks from Monday
-    ['2026-12-18', 7, '2025-12-14'], // weeks from Sunday
-    ['2026-12-14', 1, '2025-12-15'], // today is the first day of its week
-    ['2026-12-20', 1, '2025-12-22'], // today is the last day of its week: tomorrow starts the last column
-  ])('the window ending %s with weeks from day %s starts %s', (today, start, first) =>
-    expect(windowStart(today, start)).toBe(first));
 
   it.each([
     ['2026-05-05', 'today'],

@@ -81,15 +81,6 @@ export function recentAverage(days: readonly DayValue[], today: string, n: numbe
   return numbers.length > 0 ? numbers.reduce((sum, value) => sum + value, 0) / numbers.length : undefined;
 }
 
-/**
- * The first day of the heat map's window ending today: the start of the week
- * holding tomorrow (1 = Monday … 7 = Sunday), `weeks` − 1 weeks back.
- */
-export function windowStart(today: string, weekStartDay: number, weeks = 53): string {
-  const tomorrow = Temporal.PlainDate.from(today).add({ days: 1 });
-  const back = (tomorrow.dayOfWeek - weekStartDay + 7) % 7;
-  return tomorrow.subtract({ days: back + (weeks - 1) * 7 }).toString();
-}
 
 /** "{n} day" or "{n} days". */
 export const dayCount = (n: number) => `${n.toLocaleString('en-US')} ${n === 1 ? 'day' : 'days'}`;

@@ -15,6 +15,9 @@ import { NOTE_SURFACE_COMMANDS, type NoteSurfaceContext } from './surface/note-e
 import { createNoteSurface, type NoteSurface } from './surface/note-surface';
 import { runTextEditing } from './surface/text-editing-actions';
 import { forgetViewState, rememberViewState, viewStateOf } from './view-states';
+import { useEditorLinks } from '../links/use-editor-links';
+import { dialectMarks } from '../markdown/dialect-marks';
+import { livePreview, setLivePreview } from '../markdown/live-preview';
 import './note-editor.css';
 
 const COUNTS_DEBOUNCE_MS = 300;
@@ -29,7 +32,14 @@ const CONFLICT_TEXT =
   'This note was changed somewhere else (another tab or device) in the same place as your edits, so they could not be merged. Your edits are kept here but are not saved.';
 
 /** One note's title and body, saved on their own as they change. */
-export function NoteEditor(props: { note: Note; settings: NoteEditorSettings; selectTitle?: boolean; incoming: () => Note | undefined }) {
+export function NoteEditor(props: {
+  note: Note;
+  settings: NoteEditorSettings;
+  selectTitle?: boolean;
+  incoming: () => Note | undefined;
+  /** Live Preview or Source; Source when not given. */
+  mode?: 'live' | 'source';
+}) {
   const { handle, restored } = holdNote(props.note);
   const autosave = handle.autosave;
   const [snapshot, setSnapshot] = createSignal<AutosaveSnapshot>(autosave.snapshot(), { equals: sameOnPage });
@@ -44,6 +54,7 @@ export function NoteEditor(props: { note: Note; settings: NoteEditorSettings; se
   let countsTimer: ReturnType<typeof setTimeout> | undefined;
 
   const [shownNote, setShownNote] = createSignal(props.note);
+  const links = useEditorLinks(props.note.id);
   onCleanup(autosave.subscribe(setSnapshot));
   onCleanup(handle.onSaved(setShownNote));
   onCleanup(handle.onReload(setShownNote));
@@ -84,8 +95,10 @@ export function NoteEditor(props: { note: Note; settings: NoteEditorSettings; se
       onUserChange: () => {
         autosave.editBody(readBody);
         recount(readBody);
+        links.bodyChanged(readBody);
       },
       onComposingChange: (composing) => autosave.setComposing(composing),
+      extensions: [...links.extensions, livePreview, dialectMarks],
     });
     surface = created;
     const view = created.view;
@@ -101,6 +114,8 @@ export function NoteEditor(props: { note: Note; settings: NoteEditorSettings; se
     };
     onCleanup(commandRegistry.registerCommands(NOTE_SURFACE_COMMANDS));
     onCleanup(commandRegistry.registerRegion(view.scrollDOM, 'notes.editor', { context }));
+    links.attach(view);
+    createEffect(() => view.dispatch({ effects: setLivePreview.of(props.mode === 'live') }));
     onCleanup(handle.attachEditor({
       ...created.adapter,
       applyChanges: (changes) => {

@@ -1,5 +1,6 @@
 import { DropdownMenu } from '@kobalte/core/dropdown-menu';
 import { For, Match, Show, Switch } from 'solid-js';
+import { openInWorkspace } from '../workspace/workspace-store';
 import { folderMoveTargets, moveLabel, noteMoveTargets } from './move-targets';
 import type { MenuRequest, TreeView } from './tree-state';
 
@@ -73,6 +74,10 @@ export function TreeMenu(props: {
             <Match when={note()}>
               {(current) => (
                 <>
+                  {item('Open in new tab', () => openInWorkspace({ noteId: current().id, newTab: true }))}
+                  {item('Open in split right', () => openInWorkspace({ noteId: current().id, split: 'right' }))}
+                  {item('Open in split down', () => openInWorkspace({ noteId: current().id, split: 'down' }))}
+                  <DropdownMenu.Separator class="menu-separator" />
                   {item('New note from this note', () => void tree.actions.newNote(current().folderId, current().id))}
                   {item('Rename', () => rename('note'))}
                   {item('Assign shortcut…', () => {

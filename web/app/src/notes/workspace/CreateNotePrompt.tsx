@@ -6,7 +6,7 @@ import { EmptyState } from '../../ui/page/EmptyState';
 import { Button } from '../../ui/page/Button';
 import { createNote } from '../tree/tree-requests';
 
-/** The notes area with no note open. */
+/** A tab group with no note open. */
 export function CreateNotePrompt() {
   const navigate = useNavigate();
   const [failure, setFailure] = createSignal('');
@@ -29,8 +29,8 @@ export function CreateNotePrompt() {
       <h1 class="visually-hidden">Notes</h1>
       <EmptyState
         icon={<FilePlus size={40} />}
-        message="Create a note"
-        description={<>Pick a note from the tree, or press <kbd>Alt</kbd>+<kbd>N</kbd> to start a new one.</>}
+        message="No note open."
+        description="Pick a note from the tree, or create one with the New note button."
         action={<Button variant="primary" disabled={busy()} onClick={() => void start()}>New note</Button>}
       />
       <Show when={failure()}><p class="form-error" role="alert">{failure()}</p></Show>

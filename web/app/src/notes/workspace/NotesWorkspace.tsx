@@ -1,12 +1,32 @@
-import { createAsync } from '@solidjs/router';
+import { createAsync, useLocation } from '@solidjs/router';
 import PanelLeft from 'lucide-solid/icons/panel-left';
-import { createSignal, Show, type JSX } from 'solid-js';
+import PanelRight from 'lucide-solid/icons/panel-right';
+import { createSignal, onCleanup, Show, type JSX } from 'solid-js';
 import type { Account } from '../../main/session/account';
 import { changeSettings, shownSettings, signedInAccount } from '../../main/session/signed-in-account';
+import { commandRegistry } from '../../ui/commands/app-registry';
 import { Button } from '../../ui/page/Button';
 import { NotesTree } from '../tree/NotesTree';
 import { clampTreeWidth, DEFAULT_TREE_WIDTH, MAX_TREE_WIDTH, MIN_TREE_WIDTH, TREE_WIDTH_STEP } from './tree-width';
+import { NoteSidebar } from './NoteSidebar';
+import { setSidebar, sidebar, toggledSidebar } from './note-sidebar-state';
 import './notes-workspace.css';
+
+const NOTE_PATH = /^\/notes\/([0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12})$/i;
+
+/** "Toggle side pane" and "Show outline" while the notes area is shown. */
+function useSidebarCommands() {
+  onCleanup(commandRegistry.registerCommands([
+    {
+      id: 'notes.pane.toggle', title: 'Toggle side pane', category: 'Notes', scope: 'notes',
+      keys: [{ key: 'mod+alt+b' }], run: () => setSidebar(toggledSidebar(sidebar())),
+    },
+    {
+      id: 'notes.pane.outline', title: 'Show outline', category: 'Notes', scope: 'notes',
+      keys: [{ key: 'mod+alt+o' }], run: () => setSidebar(toggledSidebar(sidebar(), 'outline')),
+    },
+  ]));
+}
 
 const ANIMATING_MS = 300;
 
@@ -25,6 +45,9 @@ function Workspace(props: { account: Account; children?: JSX.Element }) {
   const width = () => dragWidth() ?? clampTreeWidth(notesOf(props.account).treeWidth);
   const hidden = () => notesOf(props.account).treeHidden === true;
   let column!: HTMLElement;
+  const location = useLocation();
+  const openNote = () => NOTE_PATH.exec(location.pathname)?.[1]?.toLowerCase();
+  useSidebarCommands();
 
   const toggle = () => {
     saveNotes(props.account, { treeHidden: !hidden() });
@@ -82,9 +105,23 @@ function Workspace(props: { account: Account; children?: JSX.Element }) {
           <Button variant="ghost" size="icon-sm" label={hidden() ? 'Show notes list' : 'Hide notes list'} onClick={toggle}>
             <PanelLeft size={16} aria-hidden="true" />
           </Button>
+          <Show when={openNote()}>
+            <Button
+              variant="ghost"
+              size="icon-sm"
+              class="notes-sidebar-toggle"
+              label={sidebar().open ? 'Hide note sidebar' : 'Show note sidebar'}
+              onClick={() => setSidebar(toggledSidebar(sidebar()))}
+            >
+              <PanelRight size={16} aria-hidden="true" />
+            </Button>
+          </Show>
         </div>
         {props.children}
       </section>
+      <Show when={sidebar().open && openNote()} keyed>
+        {(noteId) => <NoteSidebar noteId={noteId} />}
+      </Show>
     </div>
   );
 }

@@ -1,6 +1,6 @@
 import 'temporal-polyfill/global';
 import { describe, expect, it } from 'vitest';
-import { heatLevels, heatMapCells, lastSelectableCell, monthLabels, moveSelection, weekdayLabel } from './heat-map-calendar';
+import { heatLevels, heatMapCells, heatMapFirstDay, lastSelectableCell, monthLabels, moveSelection, weekdayLabel } from './heat-map-calendar';
 
 const day = (iso: string) => Temporal.PlainDate.from(iso);
 
@@ -28,6 +28,16 @@ describe('heatMapCells', () => {
     expect(cells[0]!.date.dayOfWeek).toBe(weekStartDay);
     expect(cells[lastSelectableCell(cells)]!.iso).toBe(lastSelectable);
   });
+});
+
+describe('heatMapFirstDay', () => {
+  it.each([
+    ['2026-12-18', 1, '2025-12-15'], // a Friday, weeks from Monday
+    ['2026-12-18', 7, '2025-12-14'], // weeks from Sunday
+    ['2026-12-14', 1, '2025-12-15'], // today is the first day of its week
+    ['2026-12-20', 1, '2025-12-22'], // today is the last day of its week: tomorrow starts the last column
+  ])('the window ending %s with weeks from day %s starts %s', (today, start, first) =>
+    expect(heatMapFirstDay(Temporal.PlainDate.from(today), 53, start).toString()).toBe(first));
 });
 
 describe('monthLabels', () => {

@@ -9,13 +9,18 @@ export function weekStart(day: Temporal.PlainDate, weekStartDay: number): Tempor
   return day.subtract({ days: (day.dayOfWeek - weekStartDay + 7) % 7 });
 }
 
+/** The first day a heat map ending on `end` shows: the week of the day after `end`, `weeks` − 1 weeks back. */
+export function heatMapFirstDay(end: Temporal.PlainDate, weeks = 53, weekStartDay = 7): Temporal.PlainDate {
+  return weekStart(end.add({ days: 1 }), weekStartDay).subtract({ days: 7 * (weeks - 1) });
+}
+
 /**
  * `weeks` columns of seven days, column by column, ending with the week of the
  * day after `end`; days after that one are in the future (drawn as gaps).
  */
 export function heatMapCells(end: Temporal.PlainDate, weeks = 53, weekStartDay = 7): HeatMapCell[] {
   const dayAfterEnd = end.add({ days: 1 });
-  const first = weekStart(dayAfterEnd, weekStartDay).subtract({ days: 7 * (weeks - 1) });
+  const first = heatMapFirstDay(end, weeks, weekStartDay);
   const cells: HeatMapCell[] = [];
   for (let i = 0; i < weeks * 7; i += 1) {
     const date = first.add({ days: i });

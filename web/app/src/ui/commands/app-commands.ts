@@ -1,3 +1,4 @@
+import * as v from 'valibot';
 import type { Command } from './command-types';
 import { keySpecs } from './key-specs';
 
@@ -23,6 +24,15 @@ export function appCommands(apps: readonly AppEntryLike[], actions: {
     { ...app, id: 'app.search.open', title: 'Search', icon: 'search', keys: keySpecs(['mod+k']), run: actions.openSearch },
     { ...app, id: 'app.palette.open', title: 'Commands', palette: false, keys: keySpecs(['mod+shift+p']), run: actions.openPalette },
     { ...app, id: 'app.help', title: 'Keyboard shortcuts', icon: 'keyboard', keys: keySpecs(['?', 'mod+; /']), run: actions.openHelp },
+    {
+      // Bound by the shortcuts page to one note ("Assign shortcut…" on a note row).
+      scope: 'app', category: 'Notes', id: 'notes.open', title: 'Open note', palette: false,
+      args: v.object({ id: v.string(), title: v.string() }),
+      run: ({ args }) => {
+        const note = args as { id?: unknown } | undefined;
+        if (typeof note?.id === 'string') actions.navigate(`/notes/${encodeURIComponent(note.id)}`);
+      },
+    },
     ...apps.map((entry): Command => ({
       ...app,
       id: goCommandId(entry.href),

@@ -7,7 +7,7 @@
  */
 import { closeBrackets } from "@codemirror/autocomplete";
 import { history } from "@codemirror/commands";
-import { markdown } from "@codemirror/lang-markdown";
+import { markdown, markdownLanguage } from "@codemirror/lang-markdown";
 import { codeFolding, foldGutter, foldService, indentUnit, syntaxHighlighting, defaultHighlightStyle } from "@codemirror/language";
 import { highlightSelectionMatches, search } from "@codemirror/search";
 import { Compartment, EditorState, type Extension, Transaction } from "@codemirror/state";
@@ -95,7 +95,7 @@ export function createNoteSurface(options: NoteSurfaceOptions): NoteSurface {
     state: EditorState.create({
       doc: options.text,
       extensions: [
-        markdown({ addKeymap: false }),
+        markdown({ base: markdownLanguage, addKeymap: false }),
         wholeNoteParse,
         syntaxHighlighting(defaultHighlightStyle, { fallback: true }),
         history(),

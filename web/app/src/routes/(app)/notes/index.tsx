@@ -1,3 +1,3 @@
-import { CreateNotePrompt } from '../../../notes/workspace/CreateNotePrompt';
+import { NoteGroups } from '../../../notes/workspace/NoteGroups';
 
-export default CreateNotePrompt;
+export default NoteGroups;
