@@ -51,3 +51,25 @@ test('a goal over a metric follows the entries, and the list orders, archives an
   await expect(page).toHaveURL(/\/goals$/);
   await expect(cards).toHaveCount(1);
 });
+
+test('a study goal set from the flashcards page turns met after a rating', async ({ page, signIn }) => {
+  await signIn(page);
+  const card = await callApi(page, 'POST', '/api/cards', { type: 'true_false', front: 'The sky is blue', boolAnswer: true });
+  await page.goto('/flashcards');
+  await page.getByRole('link', { name: 'Set Goal' }).click();
+  await expect(page).toHaveURL(/\/goals\/create\?source=review&measure=count&period=day$/);
+  await expect(page.getByLabel('Measured as')).toHaveValue('count');
+  await page.getByLabel('Amount (cards)').fill('1');
+  await page.getByRole('button', { name: 'Create goal' }).click();
+  await expect(page.getByRole('heading', { name: 'Flashcard reviews: 1 card per day', level: 1 })).toBeVisible();
+  const status = page.getByRole('region', { name: 'Status' });
+  await expect(status).toContainText('Not yet this day');
+
+  await callApi(page, 'POST', `/api/cards/${card.id}/reviews`, {
+    mode: 'scheduled', rating: 3, response: { kind: 'bool', value: true }, attemptId: crypto.randomUUID(),
+  });
+  await page.reload();
+  await expect(status).toContainText('Hit this day');
+  await page.goto('/flashcards');
+  await expect(page.getByRole('link', { name: 'View the study goal' })).toBeVisible();
+});

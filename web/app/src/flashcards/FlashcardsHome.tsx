@@ -1,6 +1,7 @@
 import * as Play from 'lucide-solid/icons/play';
 import { A, createAsync } from '@solidjs/router';
 import { For, Show } from 'solid-js';
+import { SetGoalButton } from '../goals/SetGoalButton';
 import { Chart } from '../ui/charts/Chart';
 import { FigureTiles } from '../ui/charts/FigureTiles';
 import { DataSection } from '../ui/data/DataSection';
@@ -108,7 +109,11 @@ export function FlashcardsHome() {
         }
       />
       <section class="flashcards-section" aria-labelledby="flashcards-study">
-        <h2 id="flashcards-study">Study</h2>
+        <div class="row-wrap flashcards-section-title">
+          <h2 id="flashcards-study">Study</h2>
+          <SetGoalButton lookup={{ source: 'review', untagged: true }} prefill={{ source: 'review', measure: 'count', period: 'day' }}
+            label="Set a study goal" viewLabel="View the study goal" />
+        </div>
         <DataSection what="study options">
           <StudyOptions />
         </DataSection>

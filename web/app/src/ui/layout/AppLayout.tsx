@@ -10,6 +10,7 @@ import { Sidebar } from './Sidebar';
 import { startRefreshProblemToaster } from '../../lib/core/toasts/refresh-problem-toaster';
 import { ToastRegion } from '../toasts/ToastRegion';
 import { CommandsHost } from '../commands/CommandsHost';
+import { TimerAlarm } from '../../timers/TimerAlarm';
 
 /** Moves focus to the main area after a navigation, unless it is already inside it or in a dialog. */
 function focusMainAfterNavigation(main: HTMLElement): void {
@@ -60,6 +61,7 @@ export function AppLayout(props: { account: Account; children: JSX.Element }) {
       <CommandsHost account={props.account} />
       <ToastRegion name="refresh-problems" place="bottom" />
       <ToastRegion name="undo-toast" place="bottom" />
+      <TimerAlarm />
     </div>
   );
 }

@@ -1,0 +1,3 @@
+import { NewProjectPage } from '../../../projects/NewProjectPage';
+
+export default NewProjectPage;

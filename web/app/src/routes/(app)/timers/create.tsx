@@ -1,0 +1,5 @@
+import { PresetFormPage } from '../../../timers/PresetFormPage';
+
+export default function NewTimerRoute() {
+  return <PresetFormPage />;
+}
