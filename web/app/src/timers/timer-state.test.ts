@@ -1,5 +1,4 @@
 import { describe, expect, it } from 'vitest';
-import { spokenDuration } from '../lib/core/text/spoken-duration';
 import { clockText } from './duration-text';
 import {
   addTime, advance, alarmBetween, DEFAULT_CONFIG, focusSeconds, pause, progress, restore, resume, shownSeconds, skip, start,
