@@ -35,9 +35,6 @@ const AREAS_TO_COME: AreaStorageKeys = {
   device: ["chats:panel-width", "chats:panel-hidden", "chats:details-width", "chats:details-hidden", "chats:details-tab"],
   account: [
     "morvantile:chat-drafts",
-    "morvantile:timer",
-    "morvantile:timer-alarm",
-    "projects:collapsed-columns",
     "morvantile:diagrams:views",
   ],
   accountPrefixes: ["morvantile:fitness:run:", "morvantile:diagrams:unsaved:"],
